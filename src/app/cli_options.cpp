@@ -1,0 +1,71 @@
+#include "app/cli_options.h"
+
+namespace t7366 {
+
+CliParse ParseCliOptions(const std::vector<std::string>& args) {
+  CliParse result;
+  CliOptions options;
+  bool have_input = false;
+  bool options_done = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options_done && (arg == "-h" || arg == "--help")) {
+      options.action = CliOptions::Action::kHelp;
+      result.options = options;
+      return result;
+    }
+    if (!options_done && arg == "--") {
+      options_done = true;
+    } else if (!options_done && arg == "--check") {
+      options.action = CliOptions::Action::kCheck;
+    } else if (!options_done && arg == "--plain") {
+      options.plain = true;
+    } else if (!options_done && arg == "--listing") {
+      options.listing = true;
+    } else if (!options_done && arg == "--stop-on-error") {
+      options.stop_on_error = true;
+    } else if (!options_done && arg == "-o") {
+      if (i + 1 >= args.size()) {
+        result.error = "option -o needs a path";
+        return result;
+      }
+      options.output = args[++i];
+    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+      result.error = "unknown option " + arg;
+      return result;
+    } else if (have_input) {
+      result.error = "only one test set file can be given";
+      return result;
+    } else {
+      options.input = arg;
+      have_input = true;
+    }
+  }
+  if (!have_input) {
+    result.error = "no test set file given";
+    return result;
+  }
+  result.options = options;
+  return result;
+}
+
+std::string CliUsage() {
+  return "Usage: tarnvik-compile [OPTIONS] FILE.CFG\n"
+         "\n"
+         "Checks or compiles a test set of the Tarnvik 7366 Utility Software.\n"
+         "\n"
+         "Options:\n"
+         "  --check          load FILE.CFG as the editor's \"Load File\" does and print a\n"
+         "                   summary: name, tester model, GSM system, MCC, MNC and the\n"
+         "                   steps of each test group\n"
+         "  --plain          write the script as plain text (not encoded for the tester)\n"
+         "  --listing        write the readable listing FILE.TXT instead of the script\n"
+         "  -o PATH          write the output to PATH; '-' writes to standard output\n"
+         "  --stop-on-error  stop at the first compile error (no script is written)\n"
+         "  -h, --help       show this help\n"
+         "\n"
+         "Exit status: 0 success, 1 compile errors were reported, 2 bad usage or a file\n"
+         "that cannot be read, 3 the compile run was aborted.\n";
+}
+
+}  // namespace t7366

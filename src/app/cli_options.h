@@ -1,0 +1,29 @@
+// Command-line options of tarnvik-compile.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace t7366 {
+
+struct CliOptions {
+  enum class Action { kHelp, kCheck, kCompile } action = Action::kCompile;
+  std::string input;          // the .CFG file
+  std::string output;         // -o PATH; "-" is standard output; empty: beside the input
+  bool plain = false;         // --plain: script bytes not rotated
+  bool listing = false;       // --listing: readable listing instead of the script
+  bool stop_on_error = false; // --stop-on-error: answer No at the first error
+};
+
+struct CliParse {
+  std::optional<CliOptions> options;
+  std::string error;  // usage error when options is empty
+};
+
+CliParse ParseCliOptions(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string CliUsage();
+
+}  // namespace t7366

@@ -1,0 +1,185 @@
+#include "model/cfg_file.h"
+
+#include "model/numbers.h"
+#include "model/quoted_file.h"
+#include "model/step_record.h"
+#include "model/text.h"
+
+namespace t7366 {
+namespace {
+
+std::optional<int> DigitAt(std::string_view line, std::size_t index) {
+  if (index >= line.size()) return std::nullopt;
+  const char c = line[index];
+  if (c < '0' || c > '9') return std::nullopt;
+  return c - '0';
+}
+
+std::optional<int> DigitsAt(std::string_view line, std::size_t index, std::size_t count) {
+  if (index + count > line.size()) return std::nullopt;
+  int value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::optional<int> digit = DigitAt(line, index + i);
+    if (!digit) return std::nullopt;
+    value = value * 10 + *digit;
+  }
+  return value;
+}
+
+constexpr char kGroupMarkers[] = {'C', 'A', 'P'};
+
+}  // namespace
+
+std::optional<HeaderFields> ParseHeaderLine(std::string_view line) {
+  if (!line.starts_with(kFileMagic) && !line.starts_with(kLegacyFileMagic)) return std::nullopt;
+  const std::size_t colon = line.find(": ");
+  if (colon == std::string_view::npos) return std::nullopt;
+  constexpr std::size_t L = kMagicLength;
+  HeaderFields fields;
+  fields.port = DigitAt(line, L);
+  fields.baud = DigitAt(line, L + 1);
+  fields.system = DigitAt(line, L + 2);
+  if (L + 3 < colon) fields.model = DigitAt(line, L + 3);
+  if (L + 6 < colon) fields.mcc = DigitsAt(line, L + 4, 3);
+  if (L + 8 < colon) fields.mnc = DigitsAt(line, L + 7, 2);
+  fields.text_after_colon = line.substr(colon + 2);
+  return fields;
+}
+
+std::string BuildHeaderLine(const TestSetState& set) {
+  std::string line(kFileMagic);
+  line += std::to_string(set.com_port);
+  line += std::to_string(set.baud_rate_index);
+  line += std::to_string(set.system);
+  line += std::to_string(set.model);
+  line += ZeroPadded(set.mcc, 3);
+  line += ZeroPadded(set.mnc, 2);
+  line += ": ";
+  return line;
+}
+
+std::string RowToFileLine(std::string_view row) {
+  const int kind = GroupHeaderKind(row);
+  if (kind != 0) return std::string(1, kGroupMarkers[kind - 1]);
+  std::string line(row);
+  const std::size_t dot = line.find(kMiddleDot);
+  if (dot != std::string::npos && dot >= kFiveTabs.size() &&
+      std::string_view(line).substr(dot - kFiveTabs.size(), kFiveTabs.size()) == kFiveTabs) {
+    line.erase(dot - kFiveTabs.size(), kFiveTabs.size());
+  }
+  ReplaceDoubleQuotes(line);  // a quote would end the value early on reading
+  return line;
+}
+
+std::string SerializeTestSet(const TestSetState& set) {
+  std::size_t size = 64 + set.name.size();
+  for (const auto& row : set.rows) size += row.size() + 4;
+  std::string out;
+  out.reserve(size);
+  std::string name = set.name;
+  ReplaceDoubleQuotes(name);
+  AppendQuotedLine(out, BuildHeaderLine(set) + name);
+  for (const auto& row : set.rows) {
+    const int kind = GroupHeaderKind(row);
+    if (kind != 0) {
+      AppendQuotedLine(out, std::string_view(&kGroupMarkers[kind - 1], 1));
+      continue;
+    }
+    const std::size_t dot = row.find(kMiddleDot);
+    const bool has_tabs = dot != std::string::npos && dot >= kFiveTabs.size() &&
+                          std::string_view(row).substr(dot - kFiveTabs.size(),
+                                                       kFiveTabs.size()) == kFiveTabs;
+    const bool has_quote = row.find('"') != std::string::npos;
+    if (has_tabs && !has_quote) {
+      // Fast path: the common case writes the two halves straight out.
+      out += '"';
+      out.append(row, 0, dot - kFiveTabs.size());
+      out.append(row, dot);
+      out += "\"\r\n";
+    } else {
+      AppendQuotedLine(out, RowToFileLine(row));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> SaveTestSetFile(TestSetState& set, const std::string& path,
+                                           const WriteLimiter& limiter) {
+  const std::optional<WriteFailure> failure =
+      ReplaceFileAtomically(path, SerializeTestSet(set), limiter);
+  if (failure == WriteFailure::kCannotCreate) return "Cannot create File " + path;
+  if (failure == WriteFailure::kWriteError) return "File " + path + " saving error";
+  set.modified = false;
+  return std::nullopt;
+}
+
+std::optional<std::string> StepLineToRecord(std::string_view value) {
+  const std::size_t dot = value.find(kMiddleDot);
+  if (dot == std::string_view::npos) return std::nullopt;
+  std::string record;
+  record.reserve(value.size() + kFiveTabs.size());
+  record.append(value.substr(0, dot));
+  record.append(kFiveTabs);
+  record.append(value.substr(dot));
+  return record;
+}
+
+std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const std::string& path,
+                                            std::string_view bytes) {
+  auto finish = [&](std::optional<std::string> error) {
+    set.modified = add;
+    return error;
+  };
+
+  QuotedReader reader(bytes);
+  const std::string_view line1 = reader.Next();
+  const std::optional<HeaderFields> header = ParseHeaderLine(line1);
+  if (!header) return finish(path + " is not a config file");
+
+  const int model = header->model.value_or(0);
+  set.model = (model >= 0 && model <= 4) ? model : 0;
+  set.mcc = header->mcc.value_or(1);
+  set.mnc = header->mnc.value_or(1);
+
+  const std::string loading_error = "File " + path + " loading error";
+  if (!add) {
+    int system = header->system.value_or(0);
+    if (system == 0) system = 1;
+    if (system > 8) return finish(loading_error);
+    set.system = system;
+    set.name = std::string(header->text_after_colon);
+  }
+
+  while (!reader.AtEnd()) {
+    const std::string_view value = reader.Next();
+    if (value.size() != 1) {
+      std::optional<std::string> record = StepLineToRecord(value);
+      if (!record) return finish(loading_error);
+      set.rows.push_back(std::move(*record));
+      continue;
+    }
+    if (add) continue;
+    int kind = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (value[0] == kGroupMarkers[k]) kind = k + 1;
+    }
+    if (kind == 0) return finish(loading_error);
+    set.rows.push_back(NewStepRecord(kind));
+  }
+  return finish(std::nullopt);
+}
+
+std::optional<std::string> LoadTestSetFile(TestSetState& set, bool add, const std::string& path) {
+  if (!add) {
+    set.rows.clear();
+    set.file_name = path;
+  }
+  const ReadResult file = ReadWholeFile(path);
+  if (file.failure) {
+    set.modified = add;
+    return "File " + path + " not found";
+  }
+  return LoadTestSetBytes(set, add, path, file.bytes);
+}
+
+}  // namespace t7366

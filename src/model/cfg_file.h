@@ -1,0 +1,80 @@
+// Test set state and the .CFG test set file: header line, reader and writer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/file_io.h"
+
+namespace t7366 {
+
+inline constexpr std::string_view kFileMagic = "TARNVIK 7x50 GSM Tester File";
+inline constexpr std::string_view kLegacyFileMagic = "KESTRAN 6903 GSM Tester File";
+inline constexpr std::size_t kMagicLength = 28;
+
+// The test set being edited and the values its file header carries.
+struct TestSetState {
+  std::string name;    // test set name
+  int model = 0;       // tester model row 0..4
+  int system = 1;      // checked GSM system option 1..8, 0 when none
+  int mcc = 0;         // mobile country code
+  int mnc = 0;         // mobile network code
+  int com_port = 1;    // serial port 1..4
+  int baud_rate_index = 1;  // 0 38400, 1 19200, 2 9600, 3 4800
+  std::string file_name;    // full path of the current file
+  bool modified = false;
+  std::vector<std::string> rows;  // test list rows, step and header records
+};
+
+// Fields of a header line, read leniently: a field that cannot be read is
+// nullopt and the caller keeps its default.
+struct HeaderFields {
+  std::optional<int> port;         // digit after the magic
+  std::optional<int> baud;         // next digit
+  std::optional<int> system;       // next digit (0..9)
+  std::optional<int> model;        // only when it lies before ": "
+  std::optional<int> mcc;          // three digits, only before ": "
+  std::optional<int> mnc;          // two digits, only before ": "
+  std::string_view text_after_colon;  // what follows the first ": "
+};
+
+// Parses line 1 of a test set or settings file; nullopt when it lacks both
+// magics or lacks ": ".
+std::optional<HeaderFields> ParseHeaderLine(std::string_view line);
+
+// The header up to and including ": ".
+std::string BuildHeaderLine(const TestSetState& set);
+
+// The file's bytes: header line with the name, then one line per row.
+std::string SerializeTestSet(const TestSetState& set);
+
+// Writes the test set to `path` (atomically). On success clears `modified`;
+// on failure returns the user's message and leaves the old file intact.
+std::optional<std::string> SaveTestSetFile(TestSetState& set, const std::string& path,
+                                           const WriteLimiter& limiter = {});
+
+// Reads `path` into the test set: with add false the list is replaced and the
+// header's name and system are taken; with add true the file's steps are
+// appended and its group markers dropped. Model, MCC and MNC are taken in both
+// cases. Rows read before a failure stay. Returns the failure message, if any.
+// Afterwards `modified` equals `add`; after a failed add the file name is the
+// one from before.
+std::optional<std::string> LoadTestSetFile(TestSetState& set, bool add, const std::string& path);
+
+// The part of LoadTestSetFile after the file was opened: parses its bytes
+// into the test set (the list was already cleared and the file name set when
+// loading; an add never changes the file name).
+std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const std::string& path,
+                                            std::string_view bytes);
+
+// A step line of a file (record without its five TABs) back as a record.
+// nullopt when the value has no middle dot.
+std::optional<std::string> StepLineToRecord(std::string_view value);
+
+// The file line of a row: "C", "A", "P" for headers, else the record without
+// the five TABs before its first middle dot.
+std::string RowToFileLine(std::string_view row);
+
+}  // namespace t7366

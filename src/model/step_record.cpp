@@ -1,0 +1,138 @@
+#include "model/step_record.h"
+
+#include "model/text.h"
+
+namespace t7366 {
+namespace {
+
+constexpr std::array<std::string_view, 4> kCaptions = {
+    "", "-------------- CABLE Test Group --------------",
+    "--------------- AIR Test Group ---------------",
+    "------------- COUPLER Test Group -------------"};
+
+constexpr std::string_view kHeaderTail = "$$$";
+
+}  // namespace
+
+std::string_view GroupHeaderCaption(int kind) {
+  if (kind < 1 || kind > 3) return {};
+  return kCaptions[static_cast<std::size_t>(kind)];
+}
+
+std::string NewStepRecord(int kind) {
+  std::string record;
+  if (kind == kNewStep) {
+    record = "New Test";
+    record += kFiveTabs;
+    record += kMiddleDot;
+    record.append(3, kBullet);
+  } else if (kind >= 1 && kind <= 3) {
+    record = GroupHeaderCaption(kind);
+    record += kFiveTabs;
+    record += kHeaderTail;
+  }
+  return record;
+}
+
+int GroupHeaderKind(std::string_view row) {
+  if (!IsHeaderRow(row)) return 0;
+  for (int kind = 1; kind <= 3; ++kind) {
+    const std::string_view caption = GroupHeaderCaption(kind);
+    if (row.size() == caption.size() + kFiveTabs.size() + kHeaderTail.size() &&
+        row.starts_with(caption) && row.substr(caption.size()).starts_with(kFiveTabs)) {
+      return kind;
+    }
+  }
+  return 0;
+}
+
+bool IsHeaderRow(std::string_view row) { return row.ends_with(kHeaderTail); }
+
+std::string GetStepText(std::string_view list, int n) {
+  if (list.empty() || n < 1) return {};
+  std::size_t start = 0;
+  for (int k = 1;; ++k) {
+    const std::size_t p = list.find(kMiddleDot, start);
+    if (p == std::string_view::npos) return {};
+    if (k == n) return std::string(list.substr(start, p - start));
+    start = p + 1;
+  }
+}
+
+void SetStepText(std::string& list, int n, std::string_view value) {
+  if (n < 1) return;
+  std::size_t start = 0;
+  std::size_t terminator = 0;
+  for (int k = 1; k <= n; ++k) {
+    start = (k == 1) ? 0 : terminator + 1;
+    const std::size_t p = list.find(kMiddleDot, start);
+    if (p == std::string::npos) {
+      list.push_back(kMiddleDot);
+      terminator = list.size() - 1;
+    } else {
+      terminator = p;
+    }
+  }
+  list.replace(start, terminator - start, value);
+}
+
+void SetOptionFlag(std::string& flags, int position) {
+  if (position < 0) return;
+  const auto pos = static_cast<std::size_t>(position);
+  if (flags.size() < pos) flags.append(pos - flags.size(), '0');
+  if (flags.size() == pos) {
+    flags.push_back('1');
+  } else {
+    flags[pos] = '1';
+  }
+}
+
+bool GetOptionFlag(std::string_view flags, int position) {
+  if (position < 0) return false;
+  const auto pos = static_cast<std::size_t>(position);
+  return flags.size() > pos && flags[pos] == '1';
+}
+
+int TchRowToNumber(int row) { return row < 20 ? row : row + 9; }
+
+int TchNumberToRow(int number) {
+  if (number >= 0 && number < 20) return number;
+  if (number >= 29 && number <= 31) return number - 9;
+  return -1;
+}
+
+std::string ComposeStepRecord(const StepRecordParts& parts) {
+  std::string record;
+  std::size_t size = parts.name.size() + parts.flags.size() + parts.texts.size() + 20;
+  for (const auto& s : parts.settings) size += s.size();
+  record.reserve(size);
+  record += parts.name;
+  record += kFiveTabs;
+  record += kMiddleDot;
+  record += parts.flags;
+  record += kBullet;
+  for (const auto& s : parts.settings) {
+    record += s;
+    record += kMiddleDot;
+  }
+  record += kBullet;
+  record += parts.texts;
+  ReplaceDoubleQuotes(record);
+  return record;
+}
+
+std::string_view RecordFlags(std::string_view record) {
+  if (IsHeaderRow(record)) return {};
+  const std::size_t dot = record.find(kMiddleDot);
+  if (dot == std::string_view::npos) return {};
+  const std::size_t bullet = record.find(kBullet, dot + 1);
+  return record.substr(dot + 1, bullet == std::string_view::npos ? std::string_view::npos
+                                                                   : bullet - dot - 1);
+}
+
+std::string_view RowCaption(std::string_view row) {
+  const std::size_t tabs = row.find(kFiveTabs);
+  return tabs == std::string_view::npos ? row : row.substr(0, tabs);
+}
+
+}  // namespace t7366
