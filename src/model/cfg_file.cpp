@@ -121,6 +121,8 @@ std::optional<std::string> StepLineToRecord(std::string_view value) {
   record.append(value.substr(0, dot));
   record.append(kFiveTabs);
   record.append(value.substr(dot));
+  // Only an unquoted line can hold a double quote; records never do.
+  ReplaceDoubleQuotes(record);
   return record;
 }
 
@@ -148,6 +150,7 @@ std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const s
     if (system > 8) return finish(loading_error);
     set.system = system;
     set.name = std::string(header->text_after_colon);
+    ReplaceDoubleQuotes(set.name);
   }
 
   while (!reader.AtEnd()) {

@@ -1,0 +1,125 @@
+#include "model/step_record.h"
+
+#include <gtest/gtest.h>
+
+#include "support/literals.h"
+
+namespace t7366 {
+namespace {
+
+using test::W;
+
+TEST(StepRecordTest, NewStepRecordsAndHeaders) {
+  EXPECT_EQ(W("New Test\t\t\t\t\t·•••"), NewStepRecord(0));
+  EXPECT_EQ("-------------- CABLE Test Group --------------\t\t\t\t\t$$$", NewStepRecord(1));
+  EXPECT_EQ("--------------- AIR Test Group ---------------\t\t\t\t\t$$$", NewStepRecord(2));
+  EXPECT_EQ("------------- COUPLER Test Group -------------\t\t\t\t\t$$$", NewStepRecord(3));
+  EXPECT_EQ("", NewStepRecord(4));
+  EXPECT_EQ("", NewStepRecord(-1));
+  for (int kind = 1; kind <= 3; ++kind) {
+    EXPECT_EQ(46u, GroupHeaderCaption(kind).size());
+    EXPECT_EQ(kind, GroupHeaderKind(NewStepRecord(kind)));
+    EXPECT_TRUE(IsHeaderRow(NewStepRecord(kind)));
+  }
+  EXPECT_EQ(0, GroupHeaderKind("something\t\t\t\t\t$$$"));
+  EXPECT_TRUE(IsHeaderRow("something\t\t\t\t\t$$$"));
+  EXPECT_FALSE(IsHeaderRow(NewStepRecord(0)));
+}
+
+TEST(StepRecordTest, GetStepText) {
+  struct Case {
+    std::string list;
+    int n;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", 1, ""},
+      {W("a·b·"), 1, "a"},
+      {W("a·b·"), 2, "b"},
+      {W("a·b·"), 3, ""},  // fewer terminators than n
+      {W("··x·"), 3, "x"},
+      {W("••"), 1, ""},  // a bare new step's texts: no terminator yet
+      {W("••x·"), 1, W("••x")},
+      {W("a·b"), 2, ""},  // an unterminated tail is not a field
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, GetStepText(c.list, c.n)) << Cp1252ToUtf8(c.list) << " n=" << c.n;
+  }
+}
+
+TEST(StepRecordTest, SetStepText) {
+  struct Case {
+    std::string list;
+    int n;
+    std::string value;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", 3, "x", W("··x·")},
+      {W("a·b·c·"), 2, "XYZ", W("a·XYZ·c·")},
+      {W("a·b·c·"), 1, "", W("·b·c·")},
+      {W("••"), 1, "t", W("t·")},          // the bullets of a bare step are field 1
+      {W("••"), 2, "t", W("••·t·")},       // writing a higher field terminates field 1
+      {W("a·b"), 3, "z", W("a·b·z·")},     // the tail becomes field 2
+      {W("a·"), 1, "line\nbreak", W("line\nbreak·")},
+  };
+  for (const auto& c : cases) {
+    std::string list = c.list;
+    SetStepText(list, c.n, c.value);
+    EXPECT_EQ(c.expected, list) << Cp1252ToUtf8(c.list) << " n=" << c.n;
+    EXPECT_EQ(c.value, GetStepText(list, c.n));
+  }
+}
+
+TEST(StepRecordTest, OptionFlags) {
+  std::string flags;
+  SetOptionFlag(flags, 27);
+  EXPECT_EQ(std::string(27, '0') + "1", flags);
+  EXPECT_TRUE(GetOptionFlag(flags, 27));
+  EXPECT_FALSE(GetOptionFlag(flags, 30));
+  EXPECT_FALSE(GetOptionFlag(flags, 0));
+  SetOptionFlag(flags, 3);
+  EXPECT_EQ("0001" + std::string(23, '0') + "1", flags);
+  SetOptionFlag(flags, 28);
+  EXPECT_EQ(29u, flags.size());
+  EXPECT_FALSE(GetOptionFlag("", 0));
+}
+
+TEST(StepRecordTest, FlagPositionsCoverEveryPositionOnce) {
+  std::array<int, 39> seen{};
+  for (int p : kCallFlagPositions) ++seen[static_cast<std::size_t>(p)];
+  for (int p : kReleaseFlagPositions) ++seen[static_cast<std::size_t>(p)];
+  for (int p : kFailFlagPositions) ++seen[static_cast<std::size_t>(p)];
+  for (int p : kMeasFlagPositions) ++seen[static_cast<std::size_t>(p)];
+  for (int p : kBcchFlagPositions) ++seen[static_cast<std::size_t>(p)];
+  ++seen[kTxSlotFlagPosition];
+  for (std::size_t p = 0; p < seen.size(); ++p) EXPECT_EQ(1, seen[p]) << "position " << p;
+}
+
+TEST(StepRecordTest, TchRowsAndNumbers) {
+  const std::pair<int, int> cases[] = {{0, 0}, {19, 19}, {20, 29}, {22, 31}};
+  for (const auto& [row, number] : cases) {
+    EXPECT_EQ(number, TchRowToNumber(row));
+    EXPECT_EQ(row, TchNumberToRow(number));
+  }
+  EXPECT_EQ(-1, TchNumberToRow(25));
+  EXPECT_EQ(-1, TchNumberToRow(32));
+}
+
+TEST(StepRecordTest, ComposedRecordHasTheStoredLayoutAndNoDoubleQuotes) {
+  StepRecordParts parts;
+  parts.name = "Say \"hi\"";
+  SetOptionFlag(parts.flags, 1);
+  parts.settings[0] = "-60.0";
+  parts.settings[7] = "3";
+  parts.texts = W("••q\"·");
+  const std::string record = ComposeStepRecord(parts);
+  EXPECT_EQ(W("Say 'hi'\t\t\t\t\t·01•-60.0·······3··•••q'·"), record);
+  EXPECT_EQ("01", RecordFlags(record));
+  EXPECT_EQ("Say 'hi'", RowCaption(record));
+  EXPECT_EQ("", RecordFlags(NewStepRecord(1)));
+  EXPECT_EQ("", RecordFlags(NewStepRecord(0)));
+}
+
+}  // namespace
+}  // namespace t7366
