@@ -40,7 +40,9 @@ TestSetState GenerateSet(int steps) {
   return set;
 }
 
-std::string TempPath() { return "/tmp/t7366-bench-" + std::to_string(::getpid()) + ".CFG"; }
+std::string TempPath() {
+  return "/tmp/t7366-bench-" + std::to_string(::getpid()) + ".CFG";
+}
 
 void BM_SaveTestSet(benchmark::State& state) {
   TestSetState set = GenerateSet(static_cast<int>(state.range(0)));

@@ -13,9 +13,15 @@ namespace t7366::bench {
 inline std::atomic<long long> g_live_bytes{0};
 inline std::atomic<long long> g_peak_bytes{0};
 
-inline void ResetPeakMemory() { g_peak_bytes = g_live_bytes.load(); }
-inline long long LiveBytes() { return g_live_bytes.load(); }
-inline long long PeakBytes() { return g_peak_bytes.load(); }
+inline void ResetPeakMemory() {
+  g_peak_bytes = g_live_bytes.load();
+}
+inline long long LiveBytes() {
+  return g_live_bytes.load();
+}
+inline long long PeakBytes() {
+  return g_peak_bytes.load();
+}
 
 inline void* CountedAlloc(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
@@ -36,9 +42,21 @@ inline void CountedFree(void* p) {
 
 }  // namespace t7366::bench
 
-void* operator new(std::size_t size) { return t7366::bench::CountedAlloc(size); }
-void* operator new[](std::size_t size) { return t7366::bench::CountedAlloc(size); }
-void operator delete(void* p) noexcept { t7366::bench::CountedFree(p); }
-void operator delete[](void* p) noexcept { t7366::bench::CountedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { t7366::bench::CountedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { t7366::bench::CountedFree(p); }
+void* operator new(std::size_t size) {
+  return t7366::bench::CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+  return t7366::bench::CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+  t7366::bench::CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+  t7366::bench::CountedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  t7366::bench::CountedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  t7366::bench::CountedFree(p);
+}

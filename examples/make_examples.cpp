@@ -24,11 +24,15 @@ struct Step {
 std::string Record(const Step& step) {
   StepRecordParts parts;
   parts.name = Utf8ToCp1252(step.name);
-  for (int i : step.calls) SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i)]);
-  for (int i : step.releases) SetOptionFlag(parts.flags, kReleaseFlagPositions[static_cast<std::size_t>(i)]);
+  for (int i : step.calls)
+    SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i)]);
+  for (int i : step.releases)
+    SetOptionFlag(parts.flags, kReleaseFlagPositions[static_cast<std::size_t>(i)]);
   SetOptionFlag(parts.flags, kFailFlagPositions[static_cast<std::size_t>(step.fail)]);
-  for (int i : step.meas) SetOptionFlag(parts.flags, kMeasFlagPositions[static_cast<std::size_t>(i)]);
-  for (int i : step.bcch) SetOptionFlag(parts.flags, kBcchFlagPositions[static_cast<std::size_t>(i)]);
+  for (int i : step.meas)
+    SetOptionFlag(parts.flags, kMeasFlagPositions[static_cast<std::size_t>(i)]);
+  for (int i : step.bcch)
+    SetOptionFlag(parts.flags, kBcchFlagPositions[static_cast<std::size_t>(i)]);
   if (step.two_slots) SetOptionFlag(parts.flags, kTxSlotFlagPosition);
   for (std::size_t i = 0; i < parts.settings.size(); ++i) parts.settings[i] = step.settings[i];
   for (const auto& [field, text] : step.texts) SetStepText(parts.texts, field, Utf8ToCp1252(text));
@@ -87,8 +91,9 @@ bool CableSet(const std::string& dir) {
                              .fail = 1,
                              .settings = {"-70.0", "", "10", " 0 ", " 5 ", "", "", "", ""},
                              .texts = {{4, "CALL|Answer the call"},
-                                       {3, "AUDIO|Speak into the microphone\n"
-                                           "Do you hear the echo?"},
+                                       {3,
+                                        "AUDIO|Speak into the microphone\n"
+                                        "Do you hear the echo?"},
                                        {5, "FAIL|PASS"}}}));
   set.rows.push_back(Record({.name = "Release from Mobile",
                              .releases = {0},

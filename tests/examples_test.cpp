@@ -28,8 +28,8 @@ TEST(ExamplesTest, EveryExampleLoadsAndSavesToTheSameBytes) {
     ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, entry.path().string()));
     ASSERT_FALSE(set.rows.empty());
     EXPECT_NE(0, GroupHeaderKind(set.rows.front()));
-    const fs::path copy = fs::temp_directory_path() /
-                          ("t7366-example-" + std::to_string(::getpid()) + ".CFG");
+    const fs::path copy =
+        fs::temp_directory_path() / ("t7366-example-" + std::to_string(::getpid()) + ".CFG");
     ASSERT_EQ(std::nullopt, SaveTestSetFile(set, copy.string()));
     EXPECT_EQ(Slurp(entry.path()), Slurp(copy));
     fs::remove(copy);

@@ -9,11 +9,11 @@ namespace t7366 {
 
 struct CliOptions {
   enum class Action { kHelp, kCheck, kCompile } action = Action::kCompile;
-  std::string input;          // the .CFG file
-  std::string output;         // -o PATH; "-" is standard output; empty: beside the input
-  bool plain = false;         // --plain: script bytes not rotated
-  bool listing = false;       // --listing: readable listing instead of the script
-  bool stop_on_error = false; // --stop-on-error: answer No at the first error
+  std::string input;           // the .CFG file
+  std::string output;          // -o PATH; "-" is standard output; empty: beside the input
+  bool plain = false;          // --plain: script bytes not rotated
+  bool listing = false;        // --listing: readable listing instead of the script
+  bool stop_on_error = false;  // --stop-on-error: answer No at the first error
 };
 
 struct CliParse {

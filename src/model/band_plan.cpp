@@ -21,10 +21,14 @@ const VariantBands* BandsOf(int system) {
   static constexpr VariantBands k7{" 850", " 1900", " 1800", "", ""};
   static constexpr VariantBands k8{" 900", " 1800", "", " 850", " 1900"};
   switch (system) {
-    case 6: return &k6;
-    case 7: return &k7;
-    case 8: return &k8;
-    default: return nullptr;
+    case 6:
+      return &k6;
+    case 7:
+      return &k7;
+    case 8:
+      return &k8;
+    default:
+      return nullptr;
   }
 }
 
@@ -34,7 +38,8 @@ std::vector<std::string> FixedChannelRows(int system) {
   switch (system) {
     case 1:
     case 2:
-    case 3: return {"  A", "  B", "  C"};
+    case 3:
+      return {"  A", "  B", "  C"};
     case 4: {
       std::vector<std::string> rows = Abc(" 900");
       for (auto& r : Abc(" 1800")) rows.push_back(r);
@@ -45,7 +50,8 @@ std::vector<std::string> FixedChannelRows(int system) {
       for (auto& r : Abc(" 1900")) rows.push_back(r);
       return rows;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -66,8 +72,11 @@ std::vector<std::string> VariantChannelRows(int system, ChannelVariant variant) 
       add(bands->u);
       add(bands->v);
       break;
-    case ChannelVariant::kSingleBand: add(bands->z); break;
-    case ChannelVariant::kNone: break;
+    case ChannelVariant::kSingleBand:
+      add(bands->z);
+      break;
+    case ChannelVariant::kNone:
+      break;
   }
   return rows;
 }
@@ -75,14 +84,14 @@ std::vector<std::string> VariantChannelRows(int system, ChannelVariant variant) 
 std::string BcchCaption(int system, int i) {
   // Band numbers of boxes 0..2 per system (index 0 unused, systems 1..8).
   static constexpr std::array<std::array<int, 3>, 9> kBands = {{{900, 1800, 1900},
-                                                                 {900, 1800, 1900},
-                                                                 {900, 1800, 1900},
-                                                                 {900, 1800, 1900},
-                                                                 {900, 1800, 1900},
-                                                                 {900, 1900, 1900},
-                                                                 {900, 1800, 1900},
-                                                                 {850, 1900, 1800},
-                                                                 {900, 1800, 850}}};
+                                                                {900, 1800, 1900},
+                                                                {900, 1800, 1900},
+                                                                {900, 1800, 1900},
+                                                                {900, 1800, 1900},
+                                                                {900, 1900, 1900},
+                                                                {900, 1800, 1900},
+                                                                {850, 1900, 1800},
+                                                                {900, 1800, 850}}};
   if (i == 3) return "GSM 1900";
   if (i < 0 || i > 3) return {};
   const std::size_t row = (system >= 1 && system <= 8) ? static_cast<std::size_t>(system) : 1;
@@ -96,6 +105,8 @@ bool BcchBoxVisible(int system, int i) {
   return false;
 }
 
-bool BcchFrameVisible(int system) { return system >= 4; }
+bool BcchFrameVisible(int system) {
+  return system >= 4;
+}
 
 }  // namespace t7366

@@ -86,9 +86,9 @@ std::string SerializeTestSet(const TestSetState& set) {
       continue;
     }
     const std::size_t dot = row.find(kMiddleDot);
-    const bool has_tabs = dot != std::string::npos && dot >= kFiveTabs.size() &&
-                          std::string_view(row).substr(dot - kFiveTabs.size(),
-                                                       kFiveTabs.size()) == kFiveTabs;
+    const bool has_tabs =
+        dot != std::string::npos && dot >= kFiveTabs.size() &&
+        std::string_view(row).substr(dot - kFiveTabs.size(), kFiveTabs.size()) == kFiveTabs;
     const bool has_quote = row.find('"') != std::string::npos;
     if (has_tabs && !has_quote) {
       // Fast path: the common case writes the two halves straight out.

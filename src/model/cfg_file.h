@@ -16,12 +16,12 @@ inline constexpr std::size_t kMagicLength = 28;
 
 // The test set being edited and the values its file header carries.
 struct TestSetState {
-  std::string name;    // test set name
-  int model = 0;       // tester model row 0..4
-  int system = 1;      // checked GSM system option 1..8, 0 when none
-  int mcc = 0;         // mobile country code
-  int mnc = 0;         // mobile network code
-  int com_port = 1;    // serial port 1..4
+  std::string name;         // test set name
+  int model = 0;            // tester model row 0..4
+  int system = 1;           // checked GSM system option 1..8, 0 when none
+  int mcc = 0;              // mobile country code
+  int mnc = 0;              // mobile network code
+  int com_port = 1;         // serial port 1..4
   int baud_rate_index = 1;  // 0 38400, 1 19200, 2 9600, 3 4800
   std::string file_name;    // full path of the current file
   bool modified = false;
@@ -31,12 +31,12 @@ struct TestSetState {
 // Fields of a header line, read leniently: a field that cannot be read is
 // nullopt and the caller keeps its default.
 struct HeaderFields {
-  std::optional<int> port;         // digit after the magic
-  std::optional<int> baud;         // next digit
-  std::optional<int> system;       // next digit (0..9)
-  std::optional<int> model;        // only when it lies before ": "
-  std::optional<int> mcc;          // three digits, only before ": "
-  std::optional<int> mnc;          // two digits, only before ": "
+  std::optional<int> port;            // digit after the magic
+  std::optional<int> baud;            // next digit
+  std::optional<int> system;          // next digit (0..9)
+  std::optional<int> model;           // only when it lies before ": "
+  std::optional<int> mcc;             // three digits, only before ": "
+  std::optional<int> mnc;             // two digits, only before ": "
   std::string_view text_after_colon;  // what follows the first ": "
 };
 

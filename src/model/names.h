@@ -15,15 +15,14 @@ inline constexpr std::array<std::string_view, 5> kTesterModelNames = {
     "7150", "7250", "7250R", "7252 GPRS Go/NoGo", "7252 GPRS Meas."};
 
 // GSM system options 1..8 (index 0 unused).
-inline constexpr std::array<std::string_view, 9> kGsmSystemNames = {
-    "",
-    "850/900",
-    "1800",
-    "1900",
-    "850/900/1800",
-    "850/900/1900",
-    "850/900/1800+1900",
-    "850/900/1900+1800",
-    "900/1800+850/1900"};
+inline constexpr std::array<std::string_view, 9> kGsmSystemNames = {"",
+                                                                    "850/900",
+                                                                    "1800",
+                                                                    "1900",
+                                                                    "850/900/1800",
+                                                                    "850/900/1900",
+                                                                    "850/900/1800+1900",
+                                                                    "850/900/1900+1800",
+                                                                    "900/1800+850/1900"};
 
 }  // namespace t7366

@@ -9,8 +9,12 @@
 namespace t7366 {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int DecimalsOf(std::string_view format) {
   const std::size_t dot = format.find('.');
@@ -143,7 +147,9 @@ std::string RangeMessage(float low, float high) {
   return "Insert Value between " + LimitToText(low) + " and " + LimitToText(high);
 }
 
-int RfLevelMin(int model_row, bool /*system_one*/) { return model_row == 0 ? -110 : -117; }
+int RfLevelMin(int model_row, bool /*system_one*/) {
+  return model_row == 0 ? -110 : -117;
+}
 
 int RfLevelMax(int model_row, bool system_one) {
   if (model_row == 0) return system_one ? -45 : -50;

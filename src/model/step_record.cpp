@@ -46,7 +46,9 @@ int GroupHeaderKind(std::string_view row) {
   return 0;
 }
 
-bool IsHeaderRow(std::string_view row) { return row.ends_with(kHeaderTail); }
+bool IsHeaderRow(std::string_view row) {
+  return row.ends_with(kHeaderTail);
+}
 
 std::string GetStepText(std::string_view list, int n) {
   if (list.empty() || n < 1) return {};
@@ -93,7 +95,9 @@ bool GetOptionFlag(std::string_view flags, int position) {
   return flags.size() > pos && flags[pos] == '1';
 }
 
-int TchRowToNumber(int row) { return row < 20 ? row : row + 9; }
+int TchRowToNumber(int row) {
+  return row < 20 ? row : row + 9;
+}
 
 int TchNumberToRow(int number) {
   if (number >= 0 && number < 20) return number;
@@ -126,8 +130,8 @@ std::string_view RecordFlags(std::string_view record) {
   const std::size_t dot = record.find(kMiddleDot);
   if (dot == std::string_view::npos) return {};
   const std::size_t bullet = record.find(kBullet, dot + 1);
-  return record.substr(dot + 1, bullet == std::string_view::npos ? std::string_view::npos
-                                                                   : bullet - dot - 1);
+  return record.substr(
+      dot + 1, bullet == std::string_view::npos ? std::string_view::npos : bullet - dot - 1);
 }
 
 std::string_view RowCaption(std::string_view row) {

@@ -176,11 +176,10 @@ TEST_F(CfgFileTest, LoadFailuresGiveTheirMessageAndState) {
   const Case cases[] = {
       {"missing file", std::nullopt, "File %s not found", 0},
       {"no magic", "\"Some other file: x\"\r\n\"C\"\r\n", "%s is not a config file", 0},
-      {"no colon", "\"TARNVIK 7x50 GSM Tester File111126201 T\"\r\n", "%s is not a config file",
-       0},
+      {"no colon", "\"TARNVIK 7x50 GSM Tester File111126201 T\"\r\n", "%s is not a config file", 0},
       {"empty file", "", "%s is not a config file", 0},
-      {"unknown marker", good_header + "\"C\"\r\n" + W("\"S·1•\"\r\n") + "\"X\"\r\n" +
-                             W("\"T·1•\"\r\n"),
+      {"unknown marker",
+       good_header + "\"C\"\r\n" + W("\"S·1•\"\r\n") + "\"X\"\r\n" + W("\"T·1•\"\r\n"),
        "File %s loading error", 2, false},
       {"row without middle dot", good_header + "\"C\"\r\n\"plain text\"\r\n",
        "File %s loading error", 1},
@@ -331,8 +330,7 @@ TEST_F(CfgFileTest, SpecialContent) {
     TestSetState set = SampleSet({});
     set.name = "My \"best\" set";
     TestSetState again;
-    EXPECT_EQ(std::nullopt,
-              LoadTestSetBytes(again, false, "/t/x.CFG", SerializeTestSet(set)));
+    EXPECT_EQ(std::nullopt, LoadTestSetBytes(again, false, "/t/x.CFG", SerializeTestSet(set)));
     EXPECT_EQ("My 'best' set", again.name);
   }
 }

@@ -58,9 +58,9 @@ TEST(StepRecordTest, SetStepText) {
       {"", 3, "x", W("··x·")},
       {W("a·b·c·"), 2, "XYZ", W("a·XYZ·c·")},
       {W("a·b·c·"), 1, "", W("·b·c·")},
-      {W("••"), 1, "t", W("t·")},          // the bullets of a bare step are field 1
-      {W("••"), 2, "t", W("••·t·")},       // writing a higher field terminates field 1
-      {W("a·b"), 3, "z", W("a·b·z·")},     // the tail becomes field 2
+      {W("••"), 1, "t", W("t·")},       // the bullets of a bare step are field 1
+      {W("••"), 2, "t", W("••·t·")},    // writing a higher field terminates field 1
+      {W("a·b"), 3, "z", W("a·b·z·")},  // the tail becomes field 2
       {W("a·"), 1, "line\nbreak", W("line\nbreak·")},
   };
   for (const auto& c : cases) {

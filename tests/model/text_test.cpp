@@ -22,11 +22,11 @@ TEST(TextTest, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     std::string cp1252;
   };
   const Case cases[] = {
-      {"a→b", "a?b"},          // arrow: not in Windows-1252
+      {"a→b", "a?b"},                 // arrow: not in Windows-1252
       {"x\xF0\x9F\x98\x80y", "x?y"},  // emoji
-      {"\xC3", "?"},           // truncated sequence at the end
-      {"\xC3(", "?("},         // lead byte without continuation
-      {"\xFF", "?"},           // never valid in UTF-8
+      {"\xC3", "?"},                  // truncated sequence at the end
+      {"\xC3(", "?("},                // lead byte without continuation
+      {"\xFF", "?"},                  // never valid in UTF-8
   };
   for (const auto& c : cases) EXPECT_EQ(c.cp1252, Utf8ToCp1252(c.utf8)) << c.utf8;
 }
