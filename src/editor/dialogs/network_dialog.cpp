@@ -1,0 +1,48 @@
+#include "editor/dialogs/network_dialog.h"
+
+namespace t7366::dialogs {
+
+NetworkDialog OpenNetworkDialog(int mcc, int mnc) {
+  NetworkDialog dialog;
+  dialog.title = "Network Parameter";
+  dialog.labels = {"MCC", "MNC"};
+  dialog.ok_caption = "OK";
+  dialog.cancel_caption = "Cancel";
+  dialog.boxes[kMccBox].text = ZeroPadded(mcc, 3);
+  dialog.boxes[kMncBox].text = ZeroPadded(mnc, 2);
+  return dialog;
+}
+
+std::optional<int> ReadNetworkCode(std::string_view text) {
+  const std::optional<int> value = ToInt16(LeadingNumber(text));
+  if (!value || *value < 0 || *value > kNetworkCodeMax) return std::nullopt;
+  return value;
+}
+
+DialogStep PressNetworkOk(NetworkDialog& dialog, int& mcc, int& mnc) {
+  DialogStep step;
+  if (dialog.closed) return step;
+  const std::optional<int> new_mcc = ReadNetworkCode(dialog.boxes[kMccBox].text);
+  const std::optional<int> new_mnc = ReadNetworkCode(dialog.boxes[kMncBox].text);
+  if (!new_mcc || !new_mnc) {
+    step.result = kNotANumber;
+    step.message = OkMessage(RangeMessage(0, kNetworkCodeMax));
+    step.focus_box = new_mcc ? kMncBox : kMccBox;
+    return step;
+  }
+  mcc = *new_mcc;
+  mnc = *new_mnc;
+  dialog.closed = true;
+  step.closed = true;
+  step.stored = true;
+  return step;
+}
+
+DialogStep CancelNetworkDialog(NetworkDialog& dialog) {
+  dialog.closed = true;
+  DialogStep step;
+  step.closed = true;
+  return step;
+}
+
+}  // namespace t7366::dialogs

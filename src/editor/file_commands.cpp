@@ -1,0 +1,169 @@
+#include "editor/file_commands.h"
+
+#include <utility>
+
+#include "editor/test_list.h"
+#include "model/names.h"
+#include "model/settings_file.h"
+
+namespace t7366 {
+namespace {
+
+void ShowMessageOk(MainForm& form, std::string text) {
+  MessageBoxSpec box;
+  box.text = std::move(text);
+  form.ui->ShowMessage(box);
+}
+
+// The test-set values without the rows, to read a file into.
+TestSetState HeaderCopy(const TestSetState& set) {
+  TestSetState copy;
+  copy.name = set.name;
+  copy.model = set.model;
+  copy.system = set.system;
+  copy.mcc = set.mcc;
+  copy.mnc = set.mnc;
+  copy.com_port = set.com_port;
+  copy.baud_rate_index = set.baud_rate_index;
+  copy.file_name = set.file_name;
+  copy.modified = set.modified;
+  return copy;
+}
+
+}  // namespace
+
+void UpdateTitle(MainForm& form) {
+  form.caption = form.set.file_name.empty() ? std::string(kProgramTitle) + " " : form.set.file_name;
+}
+
+bool AskSaveIfModified(MainForm& form, std::string_view title) {
+  if (!form.set.modified) return true;
+  MessageBoxSpec box;
+  box.text = "File not saved! Save?";
+  box.title = std::string(title);
+  box.buttons = MsgButtons::kYesNoCancel;
+  box.icon = MsgIcon::kQuestion;
+  box.default_button = MsgResult::kYes;
+  switch (form.ui->ShowMessage(box)) {
+    case MsgResult::kYes:
+      SaveTestSet(form, false);
+      return true;
+    case MsgResult::kNo:
+      form.set.modified = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ChooseFile(MainForm& form, std::string_view title, std::string& file_name, bool for_save) {
+  FileDialogSpec dialog;
+  dialog.title = std::string(title);
+  dialog.filter = std::string(kConfigFileFilter);
+  dialog.initial_name = file_name;
+  dialog.for_save = for_save;
+  std::optional<std::string> chosen = form.ui->ChooseFile(dialog);
+  if (!chosen) return false;
+  file_name = std::move(*chosen);
+  if (file_name.empty()) return false;
+  if (file_name.find('.') == std::string::npos) file_name += ".CFG";
+  return true;
+}
+
+void SaveTestSet(MainForm& form, bool save_as) {
+  if (save_as || form.set.file_name.empty()) {
+    std::string name = form.set.file_name;
+    for (;;) {
+      if (!ChooseFile(form, "File Save As", name, true)) return;
+      if (!FileExists(name)) break;
+      MessageBoxSpec box;
+      box.text = "File already exist! Overwrite?";
+      box.title = name;
+      box.buttons = MsgButtons::kYesNo;
+      box.icon = MsgIcon::kQuestion;
+      box.default_button = MsgResult::kYes;
+      if (form.ui->ShowMessage(box) == MsgResult::kYes) break;
+    }
+    form.set.file_name = name;
+  }
+  if (std::optional<std::string> error =
+          SaveTestSetFile(form.set, form.set.file_name, form.write_limiter)) {
+    ShowMessageOk(form, std::move(*error));
+    return;
+  }
+  UpdateTitle(form);
+}
+
+void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
+  std::string path = file_name;
+  if (path.empty()) {
+    const std::string_view title = add ? "File Add" : "File Load";
+    if (!AskSaveIfModified(form, title)) return;
+    path = form.set.file_name;
+    if (!ChooseFile(form, title, path, false)) return;
+  }
+  if (!add) ClearRows(form);
+
+  TestSetState file = HeaderCopy(form.set);
+  const std::optional<std::string> error = LoadTestSetFile(file, add, path);
+  // The header's values reach the controls as reading them would set them:
+  // a model or system change walks the rows that are in the list so far.
+  SetTestSetIndex(form, file.model);
+  form.set.mcc = file.mcc;
+  form.set.mnc = file.mnc;
+  if (!add) {
+    SetOption(form, OptionArray::kSystem, file.system, true);
+    SetTestSetName(form, file.name);
+    form.set.file_name = file.file_name;
+  }
+  AppendRows(form, std::move(file.rows));
+  if (error) ShowMessageOk(form, *error);
+  form.set.modified = add;
+  UpdateTitle(form);
+}
+
+void ReadSettings(MainForm& form, const std::string& directory) {
+  form.set.com_port = 1;
+  form.set.baud_rate_index = 1;
+  form.SettingsDirectory = directory;
+
+  const SettingsReadResult result = ReadSettingsFile(directory);
+  const SettingsData& data = result.data;
+  if (data.com_port) form.set.com_port = *data.com_port;
+  if (data.baud_rate_index) form.set.baud_rate_index = *data.baud_rate_index;
+  if (data.system) SetOption(form, OptionArray::kSystem, *data.system, true);
+  if (data.model) SetTestSetIndex(form, *data.model);
+  if (data.mcc) form.set.mcc = *data.mcc;
+  if (data.mnc) form.set.mnc = *data.mnc;
+  for (std::size_t k = 0; k < data.templates.size() && k < form.StandardTests.size(); ++k) {
+    form.StandardTests[k] = data.templates[k];
+  }
+  for (std::size_t k = 0; k < data.menu_captions.size() && k + 1 < form.mnuStandard.size(); ++k) {
+    MenuItem& item = form.mnuStandard[k + 1];
+    item.caption = data.menu_captions[k];
+    item.visible = true;
+    item.enabled = true;
+    form.mnuStandard[0].visible = false;
+  }
+  if (result.error) {
+    form.SettingsDirectory.clear();
+    ShowMessageOk(form, *result.error);
+  }
+  for (std::size_t i = 1; i < form.mnuComPort.size(); ++i) {
+    form.mnuComPort[i].checked = static_cast<int>(i) == form.set.com_port;
+  }
+  for (std::size_t i = 0; i < form.mnuBaudRate.size(); ++i) {
+    form.mnuBaudRate[i].checked = static_cast<int>(i) == form.set.baud_rate_index;
+  }
+  form.set.modified = false;
+}
+
+void WriteSettings(MainForm& form) {
+  if (form.SettingsDirectory.empty()) return;
+  if (std::optional<std::string> warning =
+          WriteSettingsFile(form.SettingsDirectory, form.set, form.write_limiter)) {
+    ShowMessageOk(form, std::move(*warning));
+  }
+}
+
+}  // namespace t7366

@@ -1,0 +1,40 @@
+// The file side of the main window: the window title, the save prompt, the
+// file dialog, saving and loading test sets, and reading and rewriting the
+// settings file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/main_form.h"
+
+namespace t7366 {
+
+// The caption: the test set's full path, or the program title and a blank.
+void UpdateTitle(MainForm& form);
+
+// False when the user cancelled; Yes saves first (whether or not that
+// completes), No drops the changes.
+bool AskSaveIfModified(MainForm& form, std::string_view title);
+
+// The open or save dialog with the config file filter. True when a file was
+// chosen: `file_name` then holds its path, with ".CFG" appended when the
+// path has no dot at all.
+bool ChooseFile(MainForm& form, std::string_view title, std::string& file_name, bool for_save);
+
+// Writes the test set, asking for a name first with `save_as` or when there
+// is none.
+void SaveTestSet(MainForm& form, bool save_as);
+
+// Loads (add false) or appends (add true) a test set file; with an empty
+// name the user is asked (save prompt, then file dialog).
+void LoadTestSet(MainForm& form, bool add, const std::string& file_name);
+
+// Reads the settings file of `directory` into the form (port, baud rate,
+// system, model, network codes, templates and "&Standard Tests" entries).
+void ReadSettings(MainForm& form, const std::string& directory);
+
+// Rewrites the settings file with the current values; warns on failure.
+void WriteSettings(MainForm& form);
+
+}  // namespace t7366

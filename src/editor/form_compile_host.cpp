@@ -1,0 +1,112 @@
+#include "editor/form_compile_host.h"
+
+#include "editor/file_commands.h"
+
+namespace t7366 {
+namespace {
+
+template <std::size_t N>
+bool CheckedAt(const std::array<CheckBox, N>& boxes, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N && boxes[static_cast<std::size_t>(i)].value == 1;
+}
+
+template <std::size_t N>
+bool SelectedAt(const std::array<OptionButton, N>& buttons, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N && buttons[static_cast<std::size_t>(i)].value;
+}
+
+const std::string kEmpty;
+
+}  // namespace
+
+std::string& FormCompileHost::TestSetFileName() {
+  return form_.set.file_name;
+}
+const std::string& FormCompileHost::TestSetName() const {
+  return form_.set.name;
+}
+int FormCompileHost::TesterModel() const {
+  return form_.set.model;
+}
+bool FormCompileHost::SystemSelected(int i) const {
+  return i >= 1 && i <= 8 && SelectedAt(form_.OptSystem, i);
+}
+int FormCompileHost::NetworkMcc() const {
+  return form_.set.mcc;
+}
+int FormCompileHost::NetworkMnc() const {
+  return form_.set.mnc;
+}
+void FormCompileHost::SaveTestSetAs() {
+  SaveTestSet(form_, true);
+}
+
+int FormCompileHost::RowCount() const {
+  return static_cast<int>(form_.set.rows.size());
+}
+const std::string& FormCompileHost::RowText(int row) const {
+  if (row < 0 || row >= RowCount()) return kEmpty;
+  return form_.set.rows[static_cast<std::size_t>(row)];
+}
+void FormCompileHost::SelectRow(int row) {
+  SetTestListIndex(form_, row);
+}
+
+bool FormCompileHost::ChkCall(int i) const {
+  return CheckedAt(form_.ChkCall, i);
+}
+bool FormCompileHost::ChkRelease(int i) const {
+  return CheckedAt(form_.ChkRelease, i);
+}
+bool FormCompileHost::ChkMeas(int i) const {
+  return CheckedAt(form_.ChkMeas, i);
+}
+bool FormCompileHost::ChkBCCH(int i) const {
+  return CheckedAt(form_.ChkBCCH, i);
+}
+bool FormCompileHost::OptFail(int i) const {
+  return SelectedAt(form_.OptFail, i);
+}
+bool FormCompileHost::OptULSlot(int i) const {
+  return SelectedAt(form_.OptULSlot, i);
+}
+const std::string& FormCompileHost::TxtSetting(int i) const {
+  if (i < 0 || i > 8) return kEmpty;
+  return form_.TxtSetting[static_cast<std::size_t>(i)].text;
+}
+const std::string& FormCompileHost::TestName() const {
+  return form_.TestName.text;
+}
+const std::string& FormCompileHost::CurrentStepTexts() const {
+  return form_.CurrentStepTexts;
+}
+std::string FormCompileHost::ChkBCCHCaption(int i) const {
+  if (i < 0 || i > 3) return {};
+  return form_.ChkBCCH[static_cast<std::size_t>(i)].caption;
+}
+int FormCompileHost::TchChannelRowCount() const {
+  return static_cast<int>(form_.TCHList[3].items.size());
+}
+std::string FormCompileHost::TchChannelRowText(int row) const {
+  if (row < 0 || row >= TchChannelRowCount()) return {};
+  return form_.TCHList[3].items[static_cast<std::size_t>(row)];
+}
+
+MsgResult FormCompileHost::ShowMessage(const MessageBoxSpec& box) {
+  return form_.ui->ShowMessage(box);
+}
+void FormCompileHost::SetBusyCursor(bool busy) {
+  form_.ui->SetBusyCursor(busy);
+}
+bool FormCompileHost::StartViewer(const std::string& path) {
+  return form_.ui->StartViewer(path);
+}
+
+bool FormCompileHost::PlainScriptRequested() const {
+  return form_.command_line == kPlainScriptCommandLine;
+}
+std::string& FormCompileHost::PendingScriptFile() {
+  return form_.PendingScriptFile;
+}
+
+}  // namespace t7366

@@ -1,0 +1,26 @@
+// The event handlers of the step controls and the test list: the rules that
+// keep the step options consistent with each other, with the tester model
+// and with the GSM system, and the selection of the step shown.
+#pragma once
+
+#include "editor/main_form.h"
+
+namespace t7366 {
+
+void ChkCall_Click(MainForm& form, int index);
+void ChkRelease_Click(MainForm& form, int index);
+void ChkMeas_Click(MainForm& form, int index);
+void ChkBCCH_Click(MainForm& form, int index);
+// Change of the GSM system: refills the TCH lists and walks every step.
+void OptSystem_Click(MainForm& form, int index);
+// Change of the tester model: walks every step.
+void TestSet_Click(MainForm& form);
+void TCHList_Click(MainForm& form, int index);
+void TxtSetting_LostFocus(MainForm& form, int index);
+
+// Stores the step left and loads the selected row.
+void TestList_Click(MainForm& form);
+void TestName_Change(MainForm& form);
+void TestSetName_Change(MainForm& form);
+
+}  // namespace t7366

@@ -1,0 +1,182 @@
+#include "editor/main_form.h"
+
+#include "editor/interlocks.h"
+#include "model/names.h"
+
+namespace t7366 {
+namespace {
+
+template <std::size_t N>
+void SetCaptions(std::array<CheckBox, N>& boxes, const std::array<std::string_view, N>& captions) {
+  for (std::size_t i = 0; i < N; ++i) boxes[i].caption = captions[i];
+}
+
+}  // namespace
+
+bool IsBtnTextIndex(int i) {
+  return i == 0 || i == 1 || i == 2 || i == 3 || i == 4 || i == 6 || i == 8;
+}
+
+MainForm MakeMainForm(UiServices& ui) {
+  MainForm form;
+  form.ui = &ui;
+  form.set.system = 0;  // Form_Load selects OptSystem(1)
+  form.caption = std::string(kProgramTitle) + " ";
+
+  SetCaptions<10>(form.ChkCall,
+                  {"Call from Mobile", "Call from Base ", "GPRS Attach", "Location Update",
+                   "Data Call from Mobile", "VGCS Call from Mobile", "VGCS Call from Base ",
+                   "Data Call from Base", "SMS Call from Mobile", "SMS Call from Base"});
+  SetCaptions<3>(form.ChkRelease, {"Release from Mobile", "Release from Base", "GPRS Detach"});
+  SetCaptions<18>(
+      form.ChkMeas,
+      {"Audio Loop FR or EFR", "Power Level", "RMS Vector", "Peak Vector", "Frequency", "Burst Len",
+       "Rx Level", "Rx Qual", "Power/Time Template", "BER/FER", "Question Box", "Input Box", "Info",
+       "Audio Loop FR", "Audio Loop EFR", "Timing Advance", "BLER USF", "BLER BCS"});
+  SetCaptions<4>(form.ChkBCCH, {"GSM 900", "1800/1900", "850 / 1900", "GSM 1900"});
+  const char* fail[] = {"End of Test", "Next Step", "Continue"};
+  for (std::size_t i = 0; i < 3; ++i) form.OptFail[i].caption = fail[i];
+  form.OptULSlot[0].caption = "1 TX-Slot";
+  form.OptULSlot[1].caption = "2 TX-Slots";
+  for (std::size_t i = 1; i <= 8; ++i) form.OptSystem[i].caption = kGsmSystemNames[i];
+  form.OptSystem[0].visible = false;
+
+  for (std::size_t i : {1u, 3u, 4u, 6u}) form.TxtSetting[i].visible = false;
+  form.TxtSetting[5].visible = false;
+
+  for (std::size_t i = 0; i < form.BtnText.size(); ++i) {
+    form.BtnText[i].caption = i == 0 ? "BER" : i == 4 ? "BLER" : "Text";
+    form.BtnText[i].visible = false;
+  }
+  form.BtnSettings[0].caption = "L&imits";
+  form.BtnSettings[1].caption = "P&arameter";
+  form.BtnSettings[1].visible = false;
+
+  const char* frames[] = {"GSM System",   "Disconnect", "Settings",     "Measurements",
+                          "On Fail Goto", "Connect",    "User Queries", "Select BCCH"};
+  for (std::size_t i = 0; i < 8; ++i) form.Frame[i].caption = frames[i];
+  const char* labels[] = {"Test Step &Name",
+                          "&RF Level",
+                          "dBm",
+                          "Wait",
+                          "BCCH Pow.Lev.",
+                          "sec",
+                          "Repeat Factor:",
+                          "TCH Channels",
+                          "TCH Power Levels",
+                          "",
+                          "",
+                          "Bits"};
+  for (std::size_t i = 0; i < 12; ++i) form.Label[i].caption = labels[i];
+  form.Label[11].visible = false;
+  form.LabelMain[0].caption = "Test Set Name";
+  form.LabelMain[1].caption = "Test Step &List";
+  form.LabelMain[2].caption = "Test Set";
+
+  form.mnuStandard[0].caption = "No Test Available";
+  for (std::size_t i = 1; i < form.mnuStandard.size(); ++i) form.mnuStandard[i].visible = false;
+  form.mnuComPort[0].visible = false;
+  for (std::size_t i = 1; i <= 4; ++i) form.mnuComPort[i].caption = "COM" + std::to_string(i);
+  const char* bauds[] = {"38400", "19200", "9600", "4800"};
+  for (std::size_t i = 0; i < 4; ++i) form.mnuBaudRate[i].caption = bauds[i];
+  return form;
+}
+
+CheckBox& Check(MainForm& form, CheckArray array, int i) {
+  const auto index = static_cast<std::size_t>(i);
+  switch (array) {
+    case CheckArray::kCall:
+      return form.ChkCall.at(index);
+    case CheckArray::kRelease:
+      return form.ChkRelease.at(index);
+    case CheckArray::kMeas:
+      return form.ChkMeas.at(index);
+    case CheckArray::kBcch:
+      break;
+  }
+  return form.ChkBCCH.at(index);
+}
+
+void SetCheck(MainForm& form, CheckArray array, int i, int value) {
+  CheckBox& box = Check(form, array, i);
+  if (box.value == value) return;
+  box.value = value;
+  switch (array) {
+    case CheckArray::kCall:
+      ChkCall_Click(form, i);
+      break;
+    case CheckArray::kRelease:
+      ChkRelease_Click(form, i);
+      break;
+    case CheckArray::kMeas:
+      ChkMeas_Click(form, i);
+      break;
+    case CheckArray::kBcch:
+      ChkBCCH_Click(form, i);
+      break;
+  }
+}
+
+void SetOption(MainForm& form, OptionArray array, int i, bool value) {
+  auto set = [&](auto& group) {
+    OptionButton& button = group.at(static_cast<std::size_t>(i));
+    if (button.value == value) return false;
+    if (value) {
+      for (OptionButton& other : group) other.value = false;
+    }
+    button.value = value;
+    return value;
+  };
+  switch (array) {
+    case OptionArray::kFail:
+      set(form.OptFail);
+      break;
+    case OptionArray::kULSlot:
+      set(form.OptULSlot);
+      break;
+    case OptionArray::kSystem:
+      if (i < 1 || i > 8) return;
+      if (set(form.OptSystem)) {
+        form.set.system = i;
+        OptSystem_Click(form, i);
+      } else if (!value && form.set.system == i) {
+        form.set.system = 0;
+      }
+      break;
+  }
+}
+
+void SetTestSetIndex(MainForm& form, int model) {
+  if (form.set.model == model) return;
+  form.set.model = model;
+  TestSet_Click(form);
+}
+
+void SetTestListIndex(MainForm& form, int row) {
+  if (row < -1 || row >= static_cast<int>(form.set.rows.size())) row = -1;
+  form.TestList.list_index = row;
+  TestList_Click(form);
+}
+
+void SetTchSelected(MainForm& form, int list, int row, bool selected) {
+  MultiList& box = form.TCHList.at(static_cast<std::size_t>(list));
+  if (row < 0 || row >= static_cast<int>(box.selected.size())) return;
+  char& flag = box.selected[static_cast<std::size_t>(row)];
+  if ((flag != 0) == selected) return;
+  flag = selected ? 1 : 0;
+  TCHList_Click(form, list);
+}
+
+void SetTestName(MainForm& form, const std::string& text) {
+  if (form.TestName.text == text) return;
+  form.TestName.text = text;
+  TestName_Change(form);
+}
+
+void SetTestSetName(MainForm& form, const std::string& text) {
+  if (form.set.name == text) return;
+  form.set.name = text;
+  TestSetName_Change(form);
+}
+
+}  // namespace t7366

@@ -1,0 +1,121 @@
+// The main window as data: every control with its value, enabled and visible
+// states and caption, the menus, the test set being edited and the editing
+// state. Event handlers and commands are free functions in the neighbouring
+// modules; program changes of a control's value go through the setters
+// below, which raise the control's handler as a user's click would.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/controls.h"
+#include "editor/ui_services.h"
+#include "model/cfg_file.h"
+#include "model/file_io.h"
+
+namespace t7366 {
+
+inline constexpr int kStandardTemplates = 21;
+
+// The selection of the test list. Its rows are the test set's `rows`.
+struct TestListBox {
+  int list_index = -1;  // TestList.ListIndex, -1 when no row is selected
+};
+
+// Per-row results of the upward scans over the test list (the connection in
+// force, the COUPLER indication and the nearest BCCH option), kept for the
+// leading rows that have not changed since they were computed, so that walks
+// over every row stay linear.
+struct RowScan {
+  int connection = -1;  // ConnectionInForce of the row
+  bool in_coupler = false;
+  int nearest_bcch = -1;  // QueryBcchOption of the nearest row at or above it
+};
+struct RowScanCache {
+  std::vector<RowScan> rows;
+  std::size_t valid = 0;  // rows[0 .. valid) are up to date
+};
+
+struct MainForm {
+  UiServices* ui = nullptr;
+  std::string caption;  // window caption (UpdateTitle)
+
+  // The test set: name is TestSetName.Text, model is TestSet.ListIndex,
+  // system is the checked OptSystem option, rows are the TestList rows.
+  TestSetState set;
+  TestListBox TestList;
+
+  TextBox TestName;
+  std::array<CheckBox, 10> ChkCall;
+  std::array<CheckBox, 3> ChkRelease;
+  std::array<CheckBox, 18> ChkMeas;
+  std::array<CheckBox, 4> ChkBCCH;
+  std::array<OptionButton, 3> OptFail;
+  std::array<OptionButton, 2> OptULSlot;
+  std::array<OptionButton, 9> OptSystem;  // 1..8; 0 unused
+  std::array<TextBox, 9> TxtSetting;
+  std::array<MultiList, 5> TCHList;      // 3 channel rows, 4 power levels
+  std::array<StaticControl, 9> BtnText;  // 0, 1, 2, 3, 4, 6, 8
+  std::array<StaticControl, 2> BtnSettings;
+  std::array<StaticControl, 8> Frame;
+  std::array<StaticControl, 12> Label;
+  std::array<StaticControl, 3> LabelMain;
+
+  // Menus with run-time state.
+  std::array<MenuItem, kStandardTemplates> mnuStandard;
+  std::array<MenuItem, 5> mnuComPort;  // 1..4; 0 unused
+  std::array<MenuItem, 4> mnuBaudRate;
+
+  // Editing state.
+  std::string CurrentStepTexts;
+  bool StepLoading = false;
+  int CurrentStepIndex = -1;
+  bool MeasClickActive = false;
+  bool AboutShown = false;
+  int TextContext = 0;
+  bool BerDialogBler = false;
+
+  // Program-wide values.
+  std::array<std::string, kStandardTemplates> StandardTests;
+  std::string SettingsDirectory;
+  std::string command_line;  // as given at start
+  std::string PendingScriptFile;
+  char decimal_separator = '.';  // of the user's locale, for typed numbers
+
+  // Runs the compiler over the form: true for the listing ("&Print"), false
+  // for the script ("&Download"). Wired by the program.
+  std::function<void(bool listing)> compile_test_set;
+  // Test hook for every file the editor writes (see ReplaceFileAtomically).
+  WriteLimiter write_limiter;
+
+  RowScanCache scan_cache;
+};
+
+// A main window in its design-time state: captions set, no GSM system chosen,
+// no step shown.
+MainForm MakeMainForm(UiServices& ui);
+
+// Whether `i` is one of the BtnText indexes 0, 1, 2, 3, 4, 6, 8.
+bool IsBtnTextIndex(int i);
+
+// Setters of control values. Each raises the control's handler exactly when
+// the value changes; the test list selection raises TestList_Click on every
+// setting, as a click on a row does.
+enum class CheckArray { kCall, kRelease, kMeas, kBcch };
+void SetCheck(MainForm& form, CheckArray array, int i, int value);
+CheckBox& Check(MainForm& form, CheckArray array, int i);
+
+// Selecting an option button clears the others of its group; OptSystem
+// raises OptSystem_Click when it becomes selected.
+enum class OptionArray { kFail, kULSlot, kSystem };
+void SetOption(MainForm& form, OptionArray array, int i, bool value);
+
+void SetTestSetIndex(MainForm& form, int model);                        // TestSet_Click
+void SetTestListIndex(MainForm& form, int row);                         // TestList_Click
+void SetTchSelected(MainForm& form, int list, int row, bool selected);  // TCHList_Click
+void SetTestName(MainForm& form, const std::string& text);              // TestName_Change
+void SetTestSetName(MainForm& form, const std::string& text);           // TestSetName_Change
+
+}  // namespace t7366

@@ -1,0 +1,270 @@
+#include "editor/menu_commands.h"
+
+#include <utility>
+
+#include "editor/file_commands.h"
+#include "editor/option_rules.h"
+#include "editor/step_transfer.h"
+#include "editor/test_list.h"
+#include "model/names.h"
+#include "model/step_record.h"
+
+namespace t7366 {
+namespace {
+
+void ShowMessageOk(MainForm& form, std::string text) {
+  MessageBoxSpec box;
+  box.text = std::move(text);
+  form.ui->ShowMessage(box);
+}
+
+bool Confirm(MainForm& form, std::string text, std::string title) {
+  MessageBoxSpec box;
+  box.text = std::move(text);
+  box.title = std::move(title);
+  box.buttons = MsgButtons::kYesNo;
+  box.default_button = MsgResult::kYes;
+  return form.ui->ShowMessage(box) == MsgResult::kYes;
+}
+
+int RowCount(const MainForm& form) {
+  return static_cast<int>(form.set.rows.size());
+}
+
+void MoveRow(MainForm& form, int sel, int delta) {
+  std::string text = std::move(form.set.rows[static_cast<std::size_t>(sel)]);
+  RemoveRow(form, sel);
+  InsertRow(form, sel + delta, std::move(text));
+  form.set.modified = true;
+  SetTestListIndex(form, sel + delta);
+}
+
+}  // namespace
+
+std::string AboutText() {
+  return std::string(kProgramTitle) + " " + std::string(kProgramVersion) +
+         "\rEditor and compiler of automatic test plans for GSM radio testers";
+}
+
+int BaudRate(int baud_rate_index) {
+  static constexpr int kRates[] = {38400, 19200, 9600, 4800};
+  return baud_rate_index >= 0 && baud_rate_index <= 3 ? kRates[baud_rate_index] : 0;
+}
+
+int TranslateKey(int key_code) {
+  return key_code == kKeyReturn ? kKeyTab : key_code;
+}
+
+void Form_Load(MainForm& form, std::string_view command_line, const std::string& start_directory) {
+  form.command_line = std::string(command_line);
+  SetOption(form, OptionArray::kSystem, 1, true);
+  ReadSettings(form, start_directory);
+  form.CurrentStepIndex = -1;
+  LoadStep(form, form.CurrentStepIndex);
+  if (!command_line.empty()) {
+    std::string name(command_line);
+    if (name.find('"') != std::string::npos) {
+      name = name.size() >= 2 ? name.substr(1, name.size() - 2) : std::string();
+    }
+    if (!name.empty()) LoadTestSet(form, false, name);
+  }
+  UpdateTitle(form);
+}
+
+void Form_Activate(MainForm& form) {
+  if (form.AboutShown) return;
+  mnu_Click(form, 5);
+  form.AboutShown = true;
+}
+
+bool Form_Unload(MainForm& form) {
+  if (ErrMainFrmTxt(form)) return false;
+  StoreStep(form, form.CurrentStepIndex);
+  return AskSaveIfModified(form, "Quit");
+}
+
+void mnu_Click(MainForm& form, int index) {
+  if (index == 5) ShowMessageOk(form, AboutText());
+}
+
+void mnuFile_Click(MainForm& form, int index) {
+  if (ErrMainFrmTxt(form)) return;
+  StoreStep(form, form.CurrentStepIndex);
+  switch (index) {
+    case 0:
+      form.CurrentStepIndex = -1;
+      LoadStep(form, form.CurrentStepIndex);
+      if (!AskSaveIfModified(form, "File New")) return;
+      form.set.file_name.clear();
+      UpdateTitle(form);
+      ClearRows(form);
+      SetTestSetName(form, "");
+      form.set.modified = false;
+      break;
+    case 1:
+      form.CurrentStepIndex = -1;
+      LoadStep(form, form.CurrentStepIndex);
+      LoadTestSet(form, false, "");
+      break;
+    case 2:
+      LoadTestSet(form, true, "");
+      break;
+    case 3:
+      SaveTestSet(form, false);
+      break;
+    case 4:
+      SaveTestSet(form, true);
+      break;
+    case 6:
+      if (form.compile_test_set) form.compile_test_set(true);
+      break;
+    case 9:
+      form.ui->CloseMainWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+int InsertStep(MainForm& form, const std::string& record) {
+  if (record.empty()) return -1;
+  form.set.modified = true;
+  const int at = InsertRow(form, form.TestList.list_index + 1, record);
+  for (int row = 0; row < RowCount(form); ++row) {
+    if (form.set.rows[static_cast<std::size_t>(row)] == record) {
+      SetTestListIndex(form, row);
+      break;
+    }
+  }
+  return at;
+}
+
+bool CheckStepSelected(MainForm& form) {
+  const int sel = form.TestList.list_index;
+  if (sel >= 0 && sel < RowCount(form) && !form.set.rows[static_cast<std::size_t>(sel)].empty()) {
+    return true;
+  }
+  ShowMessageOk(form, "Choose Test first in Listbox");
+  return false;
+}
+
+void AddCableAirCoupler(MainForm& form, int kind) {
+  const std::string header = NewStepRecord(kind);
+  if (header.empty()) return;
+  for (const std::string& row : form.set.rows) {
+    if (row == header) return;
+  }
+  InsertRow(form, form.TestList.list_index < 0 ? 0 : form.TestList.list_index, header);
+  form.set.modified = true;
+}
+
+void mnuTest_Click(MainForm& form, int index) {
+  if (ErrMainFrmTxt(form)) return;
+  StoreStep(form, form.CurrentStepIndex);
+  form.CurrentStepIndex = -1;
+  const int sel = form.TestList.list_index;
+  switch (index) {
+    case 1: {
+      const std::string& tmpl = form.StandardTests[0];
+      const int row = InsertStep(form, tmpl.empty() ? NewStepRecord(kNewStep) : tmpl);
+      SetTestListIndex(form, row);
+      break;
+    }
+    case 2:
+      if (CheckStepSelected(form)) {
+        const int row = InsertStep(form, form.set.rows[static_cast<std::size_t>(sel)]);
+        SetTestListIndex(form, row);
+      }
+      break;
+    case 3:
+      if (CheckStepSelected(form) && Confirm(form, "Are you sure?", "Remove Test")) {
+        RemoveRow(form, sel);
+        form.set.modified = true;
+        LoadStep(form, form.CurrentStepIndex);
+      }
+      break;
+    case 4:
+      if (Confirm(form, "All Test Steps will be removed! Are you sure?", "Clear Testlist")) {
+        ClearRows(form);
+        form.set.modified = true;
+        LoadStep(form, form.CurrentStepIndex);
+      }
+      break;
+    case 7:
+    case 8:
+    case 9:
+      AddCableAirCoupler(form, index - 6);
+      break;
+    case 11:
+      if (sel >= 1) MoveRow(form, sel, -1);
+      break;
+    case 12:
+      if (sel >= 0 && sel < RowCount(form) - 1) MoveRow(form, sel, +1);
+      break;
+    default:
+      break;
+  }
+  // A command that left the selection alone shows the selected row again,
+  // so that later edits are stored into it.
+  if (form.CurrentStepIndex == -1 && form.TestList.list_index >= 0) {
+    SetTestListIndex(form, form.TestList.list_index);
+  }
+}
+
+void mnuStandard_Click(MainForm& form, int index) {
+  if (ErrMainFrmTxt(form)) return;
+  // Item 0 is the "No Test Available" placeholder.
+  if (index < 1 || index >= kStandardTemplates) return;
+  const int row = InsertStep(form, form.StandardTests[static_cast<std::size_t>(index)]);
+  if (row < 0) return;
+  SetTestListIndex(form, row);
+  form.set.modified = true;
+}
+
+void mnuCom_Click(MainForm& form, int index) {
+  if (ErrMainFrmTxt(form)) return;
+  StoreStep(form, form.CurrentStepIndex);
+  if (index == 1) {
+    if (form.compile_test_set) form.compile_test_set(false);
+    if (!form.PendingScriptFile.empty()) {
+      form.ui->StartDownload(form.PendingScriptFile, form.set.com_port,
+                             BaudRate(form.set.baud_rate_index));
+    }
+  } else if (index == 2) {
+    form.ui->OpenCommWindow();
+  }
+}
+
+void mnuComPort_Click(MainForm& form, int index) {
+  if (index < 1 || index > 4) return;
+  for (MenuItem& item : form.mnuComPort) item.checked = false;
+  form.set.com_port = index;
+  form.mnuComPort[static_cast<std::size_t>(index)].checked = true;
+  WriteSettings(form);
+}
+
+void mnuBaudRate_Click(MainForm& form, int index) {
+  if (index < 0 || index > 3) return;
+  for (MenuItem& item : form.mnuBaudRate) item.checked = false;
+  form.set.baud_rate_index = index;
+  form.mnuBaudRate[static_cast<std::size_t>(index)].checked = true;
+  WriteSettings(form);
+}
+
+void BtnSettings_Click(MainForm& form, int index) {
+  if (index == 0) form.ui->OpenLimitsDialog();
+  if (index == 1) form.ui->OpenNetworkParameterDialog();
+}
+
+void BtnText_Click(MainForm& form, int index) {
+  if (!IsBtnTextIndex(index)) return;
+  if (index == 0 || index == 4) {
+    form.BerDialogBler = index == 4;
+    form.ui->OpenBerDialog();
+    return;
+  }
+  form.TextContext = index;
+  form.ui->OpenTextDialog();
+}
+
+}  // namespace t7366

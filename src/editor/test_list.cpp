@@ -1,0 +1,141 @@
+#include "editor/test_list.h"
+
+#include <algorithm>
+
+#include "model/step_record.h"
+#include "model/text.h"
+
+namespace t7366 {
+namespace {
+
+int RowCount(const MainForm& form) {
+  return static_cast<int>(form.set.rows.size());
+}
+
+// The option flags as the step loader reads them: after the name field's
+// middle dot up to the next bullet.
+std::string_view LoaderFlags(std::string_view record) {
+  const std::size_t dot = record.find(kMiddleDot);
+  if (dot == std::string_view::npos) return {};
+  const std::size_t bullet = record.find(kBullet, dot + 1);
+  return record.substr(
+      dot + 1, bullet == std::string_view::npos ? std::string_view::npos : bullet - dot - 1);
+}
+
+int FirstConnectOption(std::string_view row) {
+  if (row.find(kMiddleDot) == std::string_view::npos) return -1;
+  const std::string_view flags = LoaderFlags(row);
+  for (int k = 0; k < static_cast<int>(kCallFlagPositions.size()); ++k) {
+    if (GetOptionFlag(flags, kCallFlagPositions[static_cast<std::size_t>(k)])) return k;
+  }
+  return -1;
+}
+
+int BcchOptionOf(std::string_view row) {
+  if (row.empty() || IsHeaderRow(row)) return -1;
+  const std::string_view flags = LoaderFlags(row);
+  for (int i = 0; i < static_cast<int>(kBcchFlagPositions.size()); ++i) {
+    if (GetOptionFlag(flags, kBcchFlagPositions[static_cast<std::size_t>(i)])) return i;
+  }
+  return -1;
+}
+
+// Brings the scan results up to date for rows 0..row.
+const RowScan& ScanUpTo(MainForm& form, int row) {
+  RowScanCache& cache = form.scan_cache;
+  const auto wanted = static_cast<std::size_t>(row) + 1;
+  if (cache.rows.size() < form.set.rows.size()) cache.rows.resize(form.set.rows.size());
+  for (std::size_t r = cache.valid; r < wanted; ++r) {
+    const std::string& text = form.set.rows[r];
+    const RowScan above = r > 0 ? cache.rows[r - 1] : RowScan{};
+    RowScan scan;
+    switch (GroupHeaderKind(text)) {
+      case kCable:
+      case kAir:
+        break;
+      case kCoupler:
+        scan.in_coupler = true;
+        break;
+      default: {
+        const int own = FirstConnectOption(text);
+        scan.connection = own >= 0 ? own : above.connection;
+        scan.in_coupler = above.in_coupler;
+        break;
+      }
+    }
+    const int bcch = BcchOptionOf(text);
+    scan.nearest_bcch = bcch >= 0 ? bcch : above.nearest_bcch;
+    cache.rows[r] = scan;
+  }
+  cache.valid = std::max(cache.valid, wanted);
+  return cache.rows[static_cast<std::size_t>(row)];
+}
+
+}  // namespace
+
+void RowsChangedFrom(MainForm& form, int row) {
+  const auto from = static_cast<std::size_t>(std::max(row, 0));
+  form.scan_cache.valid = std::min(form.scan_cache.valid, from);
+}
+
+void SetRowText(MainForm& form, int row, std::string text) {
+  if (row < 0 || row >= RowCount(form)) return;
+  form.set.rows[static_cast<std::size_t>(row)] = std::move(text);
+  RowsChangedFrom(form, row);
+}
+
+int InsertRow(MainForm& form, int at, std::string text) {
+  at = std::clamp(at, 0, RowCount(form));
+  form.set.rows.insert(form.set.rows.begin() + at, std::move(text));
+  if (form.TestList.list_index >= at) ++form.TestList.list_index;
+  RowsChangedFrom(form, at);
+  return at;
+}
+
+void RemoveRow(MainForm& form, int row) {
+  if (row < 0 || row >= RowCount(form)) return;
+  form.set.rows.erase(form.set.rows.begin() + row);
+  if (form.TestList.list_index == row) {
+    form.TestList.list_index = -1;
+  } else if (form.TestList.list_index > row) {
+    --form.TestList.list_index;
+  }
+  RowsChangedFrom(form, row);
+}
+
+void ClearRows(MainForm& form) {
+  form.set.rows.clear();
+  form.TestList.list_index = -1;
+  RowsChangedFrom(form, 0);
+}
+
+void AppendRows(MainForm& form, std::vector<std::string> rows) {
+  const int first = RowCount(form);
+  if (form.set.rows.empty()) {
+    form.set.rows = std::move(rows);
+  } else {
+    form.set.rows.insert(form.set.rows.end(), std::make_move_iterator(rows.begin()),
+                         std::make_move_iterator(rows.end()));
+  }
+  RowsChangedFrom(form, first);
+}
+
+std::pair<int, bool> ConnectionInForce(MainForm& form, int row) {
+  if (row < 0 || row >= RowCount(form)) return {-1, false};
+  const RowScan& scan = ScanUpTo(form, row);
+  return {scan.connection, scan.in_coupler};
+}
+
+int QueryBcchOption(const MainForm& form, int row) {
+  if (row < 0 || row >= RowCount(form)) return -1;
+  return BcchOptionOf(form.set.rows[static_cast<std::size_t>(row)]);
+}
+
+int NearestBcchOption(MainForm& form, int row) {
+  if (row < 0) return -1;
+  row = std::min(row, RowCount(form) - 1);
+  if (row < 0) return -1;
+  return ScanUpTo(form, row).nearest_bcch;
+}
+
+}  // namespace t7366

@@ -1,0 +1,41 @@
+// The rows of the test list: every change of a row goes through these
+// functions, which keep the selection on its row and drop the per-row scan
+// results below the change. The upward scans (the connection in force and
+// the nearest BCCH option) read those results, so walks stay linear.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/main_form.h"
+
+namespace t7366 {
+
+void SetRowText(MainForm& form, int row, std::string text);
+// Inserts at `at` (clamped into 0..row count); a selected row at or below it
+// stays selected. Returns the index of the new row.
+int InsertRow(MainForm& form, int at, std::string text);
+// Removes a row; removing the selected row leaves no row selected.
+void RemoveRow(MainForm& form, int row);
+void ClearRows(MainForm& form);
+void AppendRows(MainForm& form, std::vector<std::string> rows);
+// For changes made to `form.set.rows` directly: drops the scan results from
+// `row` on.
+void RowsChangedFrom(MainForm& form, int row);
+
+// ConnectionInForce(row): the connect option of the row or, when it has
+// none, of the nearest step above it in the same group (-1 for none), and
+// whether the group is a COUPLER group. A row outside the list gives
+// (-1, false).
+std::pair<int, bool> ConnectionInForce(MainForm& form, int row);
+
+// QueryBcchOption(row): the ChkBCCH index 0..3 of the first BCCH option set
+// in the row's flags, -1 for none (also for headers and empty rows).
+int QueryBcchOption(const MainForm& form, int row);
+
+// The BCCH option of the nearest row at or above `row` that has one, -1 for
+// none.
+int NearestBcchOption(MainForm& form, int row);
+
+}  // namespace t7366

@@ -1,0 +1,187 @@
+#include "model/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/temp_dir.h"
+#include "support/literals.h"
+
+namespace t7366 {
+namespace {
+
+using test::TempDir;
+using test::W;
+
+std::string Line(const std::string& value) {
+  return "\"" + value + "\"\r\n";
+}
+
+const std::string kHeader = "TARNVIK 7x50 GSM Tester File";
+
+TEST(SettingsParseTest, HeaderFieldsAndTemplates) {
+  const std::string bytes = Line(kHeader + "2363262" + "07: free text") + Line(W("New Test·•••")) +
+                            Line("x") + Line(W("Call A·1•-60.0·········•")) +
+                            Line(W("Release·0001•"));
+  const SettingsReadResult result = ParseSettingsBytes(bytes);
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(2, result.data.com_port);
+  EXPECT_EQ(3, result.data.baud_rate_index);
+  EXPECT_EQ(6, result.data.system);
+  EXPECT_EQ(3, result.data.model);
+  EXPECT_EQ(262, result.data.mcc);
+  EXPECT_EQ(7, result.data.mnc);
+  const std::vector<std::string> templates = {W("New Test\t\t\t\t\t·•••"),
+                                              W("Call A\t\t\t\t\t·1•-60.0·········•"),
+                                              W("Release\t\t\t\t\t·0001•")};
+  EXPECT_EQ(templates, result.data.templates);
+  EXPECT_EQ((std::vector<std::string>{"Call A", "Release"}), result.data.menu_captions);
+}
+
+TEST(SettingsParseTest, UnquotedTemplateLineHoldsNoDoubleQuote) {
+  const SettingsReadResult result = ParseSettingsBytes(
+      Line(kHeader + "1111262" + "01: ") + Line(W("New Test·•••")) + W("Say \"hi\"·•••\r\n"));
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(W("Say 'hi'\t\t\t\t\t·•••"), result.data.templates.at(1));
+  EXPECT_EQ((std::vector<std::string>{"Say 'hi'"}), result.data.menu_captions);
+}
+
+TEST(SettingsParseTest, ShortHeaderReadsDefaultsLikeTheTestSetReader) {
+  // ": " right after the system digit: no model, MCC or MNC fields.
+  const SettingsReadResult result = ParseSettingsBytes(Line(kHeader + "410: x"));
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(4, result.data.com_port);
+  EXPECT_EQ(1, result.data.baud_rate_index);
+  EXPECT_EQ(1, result.data.system);  // 0 reads as 1
+  EXPECT_EQ(0, result.data.model);
+  EXPECT_EQ(1, result.data.mcc);
+  EXPECT_EQ(1, result.data.mnc);
+  EXPECT_TRUE(result.data.templates.empty());
+}
+
+TEST(SettingsParseTest, UnreadableDigitsKeepTheCallersValues) {
+  const SettingsReadResult result = ParseSettingsBytes(Line(kHeader + "x: "));
+  ASSERT_FALSE(result.error);
+  EXPECT_FALSE(result.data.com_port);
+  EXPECT_FALSE(result.data.baud_rate_index);
+  EXPECT_FALSE(result.data.system);
+}
+
+struct DamagedCase {
+  const char* what;
+  std::string bytes;
+  int templates_kept;
+};
+
+TEST(SettingsParseTest, DamagedFilesAreDestroyedAndKeepWhatWasRead) {
+  std::string many = Line(kHeader + "1111262" + "01: ");
+  for (int i = 0; i < 22; ++i) many += Line(W("T" + std::to_string(i) + "·•••"));
+  const std::vector<DamagedCase> cases = {
+      {"no magic", Line("TARNVIK 7x50 GSM Tester Fil 1111262: "), 0},
+      {"empty file", "", 0},
+      {"no colon", Line(kHeader + "1111262"), 0},
+      {"port 0", Line(kHeader + "0111262" + "01: "), 0},
+      {"port 5", Line(kHeader + "5111262" + "01: "), 0},
+      {"baud 4", Line(kHeader + "1411262" + "01: "), 0},
+      {"system 9", Line(kHeader + "1191262" + "01: "), 0},
+      {"model 5", Line(kHeader + "1115262" + "01: "), 0},
+      {"template without dot", Line(kHeader + "1111262" + "01: ") + Line(W("A·•••")) + Line("AB"),
+       1},
+      {"22 templates", many, 21},
+  };
+  for (const DamagedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SettingsReadResult result = ParseSettingsBytes(c.bytes);
+    EXPECT_EQ("File ZA7V50.INI is destroyed", result.error.value_or(""));
+    EXPECT_EQ(c.templates_kept, static_cast<int>(result.data.templates.size()));
+  }
+  // The 21st template stays the one its menu entry names.
+  const SettingsReadResult full = ParseSettingsBytes(many);
+  EXPECT_EQ(W("T20\t\t\t\t\t·•••"), full.data.templates.back());
+  EXPECT_EQ("T20", full.data.menu_captions.back());
+}
+
+TEST(SettingsParseTest, BaudFaultKeepsThePortReadBeforeIt) {
+  const SettingsReadResult result = ParseSettingsBytes(Line(kHeader + "3911262" + "01: "));
+  EXPECT_TRUE(result.error);
+  EXPECT_EQ(3, result.data.com_port);
+  EXPECT_FALSE(result.data.baud_rate_index);
+  EXPECT_FALSE(result.data.system);
+}
+
+TEST(SettingsParseTest, LegacyMagicIsRead) {
+  const SettingsReadResult result =
+      ParseSettingsBytes(Line("KESTRAN 6903 GSM Tester File" + std::string("2021262") + "01: "));
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(2, result.data.system);
+  EXPECT_EQ(1, result.data.model);
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  TempDir dir_{"t7366-settings"};
+  std::string Ini() const { return dir_.Path("ZA7V50.INI"); }
+  std::string Temp() const { return dir_.Path("Standard.$$$"); }
+};
+
+TEST_F(SettingsFileTest, MissingFileMessageNamesTheDirectory) {
+  const SettingsReadResult result = ReadSettingsFile(dir_.str());
+  EXPECT_EQ("File ZA7V50.INI must be in Directory " + dir_.str(), result.error.value_or(""));
+}
+
+TEST_F(SettingsFileTest, RewriteKeepsFreeTextAndTemplatesAndTakesNewHeader) {
+  const std::string old = Line(kHeader + "1111262" + "01: my tester, bench 2") +
+                          Line(W("New Test·•••")) + Line(W("Call·1•,comma·········•"));
+  TempDir::Write(Ini(), old);
+  TestSetState values;
+  values.com_port = 3;
+  values.baud_rate_index = 2;
+  values.system = 8;
+  values.model = 4;
+  values.mcc = 1;
+  values.mnc = 99;
+  EXPECT_FALSE(WriteSettingsFile(dir_.str(), values));
+  EXPECT_EQ(Line(kHeader + "3284001" + "99: my tester, bench 2") + Line(W("New Test·•••")) +
+                Line(W("Call·1•,comma·········•")),
+            TempDir::Read(Ini()));
+  EXPECT_FALSE(TempDir::Exists(Temp()));
+}
+
+TEST_F(SettingsFileTest, FailedRewriteLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string old = Line(kHeader + "1111262" + "01: ") + Line(W("New Test·•••"));
+  TempDir::Write(Ini(), old);
+  TestSetState values;
+  values.baud_rate_index = 2;
+  const std::string warning = "WARNING: File " + Ini() + " is write protected or not available!";
+  for (std::size_t allowed : {std::size_t{0}, std::size_t{1}, std::size_t{40}, old.size() - 1}) {
+    SCOPED_TRACE(allowed);
+    const WriteLimiter limiter = [allowed](std::size_t offset, std::size_t wanted) {
+      return offset >= allowed ? 0 : std::min(wanted, allowed - offset);
+    };
+    EXPECT_EQ(warning, WriteSettingsFile(dir_.str(), values, limiter).value_or(""));
+    EXPECT_EQ(old, TempDir::Read(Ini()));
+    EXPECT_FALSE(TempDir::Exists(Temp()));
+  }
+}
+
+TEST_F(SettingsFileTest, TemporaryNameTakenByAFolderLeavesTheOldFile) {
+  const std::string old = Line(kHeader + "1111262" + "01: ");
+  TempDir::Write(Ini(), old);
+  std::filesystem::create_directory(Temp());
+  EXPECT_EQ("WARNING: File " + Ini() + " is write protected or not available!",
+            WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
+  EXPECT_EQ(old, TempDir::Read(Ini()));
+}
+
+TEST_F(SettingsFileTest, MissingFolderOrFileGivesTheWarning) {
+  const std::string gone = dir_.Path("no-such-folder");
+  EXPECT_EQ("WARNING: File " + gone + "/ZA7V50.INI is write protected or not available!",
+            WriteSettingsFile(gone, TestSetState{}).value_or(""));
+  EXPECT_EQ("WARNING: File " + Ini() + " is write protected or not available!",
+            WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
+  EXPECT_FALSE(TempDir::Exists(Ini()));
+}
+
+}  // namespace
+}  // namespace t7366
