@@ -1,0 +1,198 @@
+#include "compiler/channels.h"
+
+#include <string>
+
+#include "compiler/limits_network.h"
+#include "compiler/measurements.h"
+
+namespace t7366 {
+namespace {
+
+bool GprsMeasurementMode(const CompileRun& run) {
+  return run.connection_kind == 2;
+}
+
+std::string ChannelRowText(const CompileRun& run, int row) {
+  if (row < 0 || row >= run.host.TchChannelRowCount()) return {};
+  return run.host.TchChannelRowText(row);
+}
+
+// The band number the listing names after ", BCCH: GSM". Band 4 (only with
+// system 8) and system 5 read the number off the BCCH box's caption, since
+// the band code times 900 names no band there.
+std::string ListingBcchNumber(const CompileRun& run) {
+  if ((run.selected_system == 5 || run.bcch_band == 4) && run.bcch_band >= 1) {
+    const std::string caption = run.host.ChkBCCHCaption(run.bcch_band - 1);
+    const std::size_t blank = caption.find(' ');
+    return blank == std::string::npos ? caption : caption.substr(blank + 1);
+  }
+  return std::to_string(run.bcch_band * 900);
+}
+
+void PowerLevelChange(CompileRun& run) {
+  NextTrafficListItem(run, 4, run.power_level_cursor);
+  CheckPowerLevel(run, -1, run.current_traffic[0], run.current_traffic[1]);
+  if (run.listing) {
+    PrintBanner(run, "Handover to TCH Power Level: " + std::to_string(run.current_traffic[1]), '-');
+  } else if (GprsMeasurementMode(run)) {
+    run.channel_setup_pending = 2;
+    WriteChannelSetup(run);
+  } else {
+    WriteLabel(run, 1);
+    WriteCommand(run, "CALL:HANDover:TCH:PLEVel " + std::to_string(run.current_traffic[1]));
+  }
+}
+
+}  // namespace
+
+void SelectBcchBand(CompileRun& run) {
+  CompileHost& host = run.host;
+  const int system = run.selected_system;
+  if (system >= 1 && system <= 3) {
+    run.bcch_band = 1;
+  } else if (system == 4 || system == 5) {
+    run.bcch_band = host.ChkBCCH(1) ? 2 : 1;
+  } else if (system == 6 || system == 7) {
+    if (host.ChkBCCH(2)) {
+      if (run.bcch_band != 3) WriteNetworkCommands(run, system == 6 ? 3 : 2);
+      run.bcch_band = 3;
+    } else {
+      if (run.bcch_band < 1 || run.bcch_band > 2) WriteNetworkCommands(run, system == 6 ? 4 : 5);
+      run.bcch_band = host.ChkBCCH(0) ? 1 : 2;
+    }
+  } else if (system == 8) {
+    int s = 1;
+    for (int i = 0; i <= 3; ++i) {
+      if (host.ChkBCCH(i)) s = i + 1;
+    }
+    if (s == 3) {
+      s = 4;
+    } else if (s == 4) {
+      s = 3;
+    }
+    if (s <= 2 && (run.bcch_band == 0 || run.bcch_band >= 3)) {
+      WriteNetworkCommands(run, 4);
+    } else if (s >= 3 && (run.bcch_band == 0 || run.bcch_band <= 2)) {
+      WriteNetworkCommands(run, 5);
+    }
+    run.bcch_band = s;
+  }
+  if (system >= 4 && !host.ChkBCCH(0) && !host.ChkBCCH(1) && !host.ChkBCCH(2) && !host.ChkBCCH(3)) {
+    ReportCompileError(run, "Control Channel must be selected");
+  }
+}
+
+void SetUpConnection(CompileRun& run) {
+  const std::string& bcch_level = run.host.TxtSetting(2);
+  if (!run.listing) {
+    CheckPowerLevel(run, 0, run.bcch_band, BcchPowerLevel(run));
+    NextTrafficListItem(run, 3, run.channel_cursor);
+    NextTrafficListItem(run, 4, run.power_level_cursor);
+    CheckPowerLevel(run, -1, run.current_traffic[0], run.current_traffic[1]);
+    run.channel_setup_pending = 1;
+    WriteChannelSetup(run);
+  } else {
+    std::string line = "    Setup BCCH Power Level: " + bcch_level;
+    if (run.selected_system >= 4) {
+      if (run.bcch_band == 3) {
+        PrintLine(run, line + ", BCCH: GSM1900");
+        line.clear();
+      } else {
+        line += ", BCCH: GSM" + ListingBcchNumber(run);
+      }
+    }
+    NextTrafficListItem(run, 3, run.channel_cursor);
+    line += ", Traffic Channel:" + ChannelRowText(run, run.current_traffic[0]);
+    NextTrafficListItem(run, 4, run.power_level_cursor);
+    line += ", TCH Power Level: " + std::to_string(run.current_traffic[1]);
+    PrintLine(run, line);
+  }
+  SettingChanged(run, 0, 2);
+}
+
+void CompileHandoverStep(CompileRun& run) {
+  const bool gprs = GprsMeasurementMode(run);
+  if (SettingChanged(run, 0, 2)) {
+    CheckPowerLevel(run, 0, run.bcch_band, BcchPowerLevel(run));
+    const std::string& level = run.host.TxtSetting(2);
+    if (run.listing) {
+      PrintBanner(run, "Handover to BCCH Power Level: " + level, '-');
+    } else if (gprs) {
+      run.channel_setup_pending = 1;
+    } else {
+      WriteCommand(run, "CALL:HANDover:CCCH:PLEVel " + level);
+    }
+  }
+  const int old_channel = run.current_traffic[0];
+  NextTrafficListItem(run, 3, run.channel_cursor);
+  const bool channel_changed = run.current_traffic[0] != old_channel;
+  if (channel_changed) {
+    if (run.listing) {
+      PrintBanner(run, "Handover to Traffic Channel:" + ChannelRowText(run, run.current_traffic[0]),
+                  '-');
+    } else if (gprs) {
+      run.channel_setup_pending = 1;
+    } else {
+      WriteCommand(run, "AUTotest:HANDover:TCH CHN" +
+                            std::to_string(TchChannelCode(run, run.current_traffic[0])));
+    }
+  }
+  const int old_level = run.current_traffic[1];
+  NextTrafficListItem(run, 4, run.power_level_cursor);
+  if (run.current_traffic[1] != old_level || channel_changed) {
+    CheckPowerLevel(run, -1, run.current_traffic[0], run.current_traffic[1]);
+    if (run.listing) {
+      PrintBanner(run, "Handover to TCH Power Level: " + std::to_string(run.current_traffic[1]),
+                  '-');
+    } else if (gprs) {
+      run.channel_setup_pending = 1;
+    } else {
+      WriteCommand(run, "CALL:HANDover:TCH:PLEVel " + std::to_string(run.current_traffic[1]));
+    }
+  }
+  WriteChannelSetup(run);
+}
+
+void CompileHandoverLoops(CompileRun& run) {
+  bool several_levels = false;
+  while (run.power_level_cursor > 0) {
+    PowerLevelChange(run);
+    several_levels = true;
+    CompileMeasurements(run, false);
+  }
+  while (run.channel_cursor > 0) {
+    NextTrafficListItem(run, 3, run.channel_cursor);
+    const int row = run.current_traffic[0];
+    // A row the channel list does not have is skipped.
+    if (row < 0 || row >= run.host.TchChannelRowCount()) continue;
+    if (run.listing) {
+      PrintBanner(run, "Handover to Traffic Channel:" + ChannelRowText(run, row), '-');
+    } else if (GprsMeasurementMode(run)) {
+      run.channel_setup_pending = 2;
+    } else {
+      WriteLabel(run, 1);
+      WriteCommand(run, "AUTotest:HANDover:TCH CHN" + std::to_string(TchChannelCode(run, row)));
+    }
+    if (several_levels) {
+      run.power_level_cursor = 1;
+      while (run.power_level_cursor > 0) {
+        PowerLevelChange(run);
+        CompileMeasurements(run, false);
+      }
+    } else {
+      WriteChannelSetup(run);
+      CompileMeasurements(run, false);
+    }
+  }
+}
+
+void WriteChannelSetup(CompileRun& run) {
+  if (run.channel_setup_pending < 1) return;
+  if (run.channel_setup_pending == 2) WriteLabel(run, 1);
+  WriteCommand(run, "AUTotest:CHANnel:ALL CHN" + std::to_string(run.bcch_band) + ",CHN" +
+                        std::to_string(TchChannelCode(run, run.current_traffic[0])) + "," +
+                        run.host.TxtSetting(2) + "," + std::to_string(run.current_traffic[1]));
+  run.channel_setup_pending = 0;
+}
+
+}  // namespace t7366

@@ -1,0 +1,118 @@
+#include "compiler/compile_run.h"
+
+#include "model/step_record.h"
+#include "model/text.h"
+
+namespace t7366 {
+
+bool Aborted(const CompileRun& run) {
+  return run.state == kCompileAborted;
+}
+
+void ReportCompileError(CompileRun& run, std::string_view message) {
+  if (Aborted(run)) return;
+  run.state = kCompileErrors;
+  run.errors.push_back({run.current_row, run.current_step_name, std::string(message)});
+  run.host.SetBusyCursor(false);
+  MessageBoxSpec box;
+  box.text = "ERROR: " + std::string(message) + "! Continue?";
+  box.title = "Download";
+  box.buttons = MsgButtons::kYesNo;
+  box.icon = MsgIcon::kCritical;
+  box.default_button = MsgResult::kNo;
+  if (run.host.ShowMessage(box) == MsgResult::kNo) run.state = kCompileAborted;
+  run.host.SetBusyCursor(true);
+}
+
+void LoadStepFields(CompileRun& run) {
+  run.step_texts = run.host.CurrentStepTexts();
+  run.fields.clear();
+  const std::string_view texts = run.step_texts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = texts.find(kMiddleDot, start);
+    if (dot == std::string_view::npos) break;
+    run.fields.push_back(texts.substr(start, dot - start));
+    start = dot + 1;
+  }
+}
+
+std::string_view Field(const CompileRun& run, int n) {
+  if (n < 1 || static_cast<std::size_t>(n) > run.fields.size()) return {};
+  return run.fields[static_cast<std::size_t>(n - 1)];
+}
+
+bool SettingChanged(CompileRun& run, int kind, int index) {
+  if (kind == 0) {
+    if (index < 0 || index >= kSettingCount) return false;
+    const std::string& text = run.host.TxtSetting(index);
+    std::string& last = run.last_settings[static_cast<std::size_t>(index)];
+    if (text.empty() || text == last) return false;
+    last = text;
+    return true;
+  }
+  if (kind == 1) {
+    if (index < 1) return false;
+    const std::string_view text = Field(run, index);
+    const auto slot = static_cast<std::size_t>(index);
+    if (run.last_step_texts.size() <= slot) run.last_step_texts.resize(slot + 1);
+    std::string& last = run.last_step_texts[slot];
+    if (text.empty() || text == last) return false;
+    last = text;
+    return true;
+  }
+  return false;
+}
+
+void ResetChangeMemory(CompileRun& run) {
+  for (auto& s : run.last_settings) s.clear();
+  run.last_step_texts.clear();
+}
+
+std::string MakeBannerLine(std::string_view text, char fill) {
+  std::string line(3, fill);
+  if (!text.empty()) {
+    line += ' ';
+    line += text;
+    line += ' ';
+  }
+  if (line.size() < 80) line.append(80 - line.size(), fill);
+  return line;
+}
+
+int FindExtensionDot(std::string& file_name) {
+  const std::size_t size = file_name.size();
+  if (size < 4) return 0;
+  for (std::size_t i = size; i > size - 4; --i) {
+    if (file_name[i - 1] == '.') return static_cast<int>(i);
+  }
+  file_name += '.';
+  return static_cast<int>(file_name.size());
+}
+
+void WriteCommand(CompileRun& run, std::string text) {
+  if (run.listing) return;
+  run.records.push_back({ScriptRecord::Kind::kCommand, 0, std::move(text)});
+}
+
+void WriteLabel(CompileRun& run, int digit) {
+  if (run.listing) return;
+  run.records.push_back({ScriptRecord::Kind::kLabel, digit, {}});
+}
+
+void WriteJump(CompileRun& run, int digit) {
+  if (run.listing) return;
+  run.records.push_back({ScriptRecord::Kind::kJump, digit, {}});
+}
+
+void PrintLine(CompileRun& run, std::string_view line) {
+  if (!run.listing) return;
+  run.listing_text += line;
+  run.listing_text += "\r\n";
+}
+
+void PrintBanner(CompileRun& run, std::string_view text, char fill) {
+  PrintLine(run, MakeBannerLine(text, fill));
+}
+
+}  // namespace t7366

@@ -1,0 +1,88 @@
+// The state of one compile run and the services every part of the compiler
+// shares: error reporting with the go-on-or-stop question, the change
+// memory, the output (script records or listing lines) and the step's text
+// fields.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/compile_host.h"
+#include "compiler/compiler.h"
+#include "compiler/script_file.h"
+
+namespace t7366 {
+
+inline constexpr int kCompileOk = 0;
+inline constexpr int kCompileErrors = -1;
+inline constexpr int kCompileAborted = -9;
+
+struct CompileRun {
+  explicit CompileRun(CompileHost& h) : host(h) {}
+
+  CompileHost& host;
+  bool listing = false;
+  int state = kCompileOk;
+  int selected_system = 0;  // OptSystem index taken at each group start
+  int bcch_band = 0;        // CurrentBcchBand, 0 before the first set-up
+  std::string last_rf_level;
+  // Change memory of the current group: settings 0..8, and slot 10 for the
+  // power level tolerance last written.
+  std::array<std::string, 11> last_settings;
+  std::vector<std::string> last_step_texts;  // by field number
+  int connection_open = 0;
+  int connection_kind = 0;
+  bool signalling_queried = false;
+  std::array<int, 2> current_traffic = {0, 0};  // channel row, TCH power level
+
+  // Per step.
+  int channel_cursor = 1;
+  int power_level_cursor = 1;
+  int channel_setup_pending = 0;
+  std::string step_texts;                // CurrentStepTexts of the loaded step
+  std::vector<std::string_view> fields;  // its fields, fields[n - 1] is field n
+
+  // Output.
+  std::vector<ScriptRecord> records;
+  std::string listing_text;
+
+  // Where errors are reported from.
+  int current_row = -1;
+  std::string current_step_name;
+  std::vector<CompileError> errors;
+};
+
+bool Aborted(const CompileRun& run);
+
+// Shows "ERROR: " & message & "! Continue?" (Yes/No, No default, critical
+// icon, title "Download"); No aborts the run. Nothing after an abort.
+void ReportCompileError(CompileRun& run, std::string_view message);
+
+// Takes the loaded step's text fields into the run (after a row is selected).
+void LoadStepFields(CompileRun& run);
+// Field n (from 1) of the loaded step's texts; empty when missing.
+std::string_view Field(const CompileRun& run, int n);
+
+// Change memory: kind 0 compares TxtSetting(index), kind 1 text field index;
+// true (and remembered) when the value differs and is not empty.
+bool SettingChanged(CompileRun& run, int kind, int index);
+void ResetChangeMemory(CompileRun& run);
+
+// "***", " text ", then fill up to 80 characters.
+std::string MakeBannerLine(std::string_view text, char fill);
+
+// 1-based position of the extension's dot among the last four characters;
+// appends a "." when there is none; 0 for names shorter than 4 characters.
+int FindExtensionDot(std::string& file_name);
+
+// Output helpers. The script ones write nothing in a listing run and the
+// listing ones nothing in a script run.
+void WriteCommand(CompileRun& run, std::string text);
+void WriteLabel(CompileRun& run, int digit);
+void WriteJump(CompileRun& run, int digit);
+void PrintLine(CompileRun& run, std::string_view line);
+void PrintBanner(CompileRun& run, std::string_view text, char fill);
+
+}  // namespace t7366

@@ -1,0 +1,311 @@
+#include "compiler/measurements.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "compiler/limits_network.h"
+#include "compiler/query_text.h"
+#include "model/numbers.h"
+
+namespace t7366 {
+namespace {
+
+constexpr std::string_view kTolerance = "AUTotest:LIMIt:TOLerance:";
+constexpr std::size_t kPowerToleranceSlot = 10;
+
+std::string Str(std::string_view s) {
+  return std::string(s);
+}
+
+// A count field as a whole number: 0 when empty or not a number.
+long long CountOf(std::string_view text) {
+  const double value = std::nearbyint(NumberOrZero(text));
+  if (!(value > LLONG_MIN && value < LLONG_MAX)) return 0;
+  return static_cast<long long>(value);
+}
+
+// Reports each condition under which no measurement can be taken.
+void CheckMeasurementMode(CompileRun& run) {
+  if (run.connection_open == 0) ReportCompileError(run, "Measurements only in Call-Mode");
+  if (run.connection_kind == -2) {
+    ReportCompileError(run, "Measurements not possible while GPRS attached in Go/NoGo mode");
+  }
+  if (run.connection_kind == 6) {
+    ReportCompileError(run, "Measurements not possible while VGCS call from base");
+  }
+}
+
+void WriteWait(CompileRun& run) {
+  const std::string& wait = run.host.TxtSetting(8);
+  if (!(wait > std::string("0"))) return;
+  PrintLine(run, "    Wait for " + wait + " sec.");
+  WriteCommand(run, "AUTotest:WAIT " + wait);
+}
+
+// A listing line that the listing shows between double quotes.
+void PrintQuotedLine(CompileRun& run, const std::string& line) {
+  PrintLine(run, "\"" + line + "\"");
+}
+
+// The tolerance field of a TCH power control level; 0 for levels that have
+// none (only 0..19 and 29..31 are power control levels).
+int PowerToleranceField(int level) {
+  if (level >= 0 && level <= 19) return level + 10;
+  if (level >= 29 && level <= 31) return level + 35;
+  return 0;
+}
+
+void WritePowerTolerance(CompileRun& run) {
+  const std::string_view tolerance = Field(run, PowerToleranceField(run.current_traffic[1]));
+  std::string& last = run.last_settings[kPowerToleranceSlot];
+  if (tolerance.empty() || tolerance == last) return;
+  last = tolerance;
+  PrintLine(run, "    Limit Power Level: +/- " + Str(tolerance) + " dB");
+  WriteCommand(run, Str(kTolerance) + "POWer " + Str(tolerance));
+}
+
+void WriteBlerSetup(CompileRun& run, bool usf) {
+  std::string mode = "USF";
+  long long slots = run.host.OptULSlot(1) ? 2 : 1;
+  if (!usf) {
+    mode = "BCS";
+    slots = CountOf(Field(run, 72));
+    if (slots == 0) slots = 1;
+  }
+  const long long blocks = CountOf(Field(run, 68));
+  if (blocks == 0) ReportCompileError(run, "Enter valid BLER block count value");
+  PrintLine(run, "    BLER " + mode + " slots " + std::to_string(slots) + ", block count " +
+                     std::to_string(blocks));
+  WriteCommand(run, "CALL:GPRS:AUTotest:BLER:" + mode + " " + std::to_string(slots) + "," +
+                        std::to_string(blocks) + "," + std::to_string(run.current_traffic[1]));
+  WriteFailAction(run, false);
+}
+
+void CompileBlerLoop(CompileRun& run, bool usf) {
+  CheckMeasurementMode(run);
+  if (Aborted(run)) return;
+  WriteBlerSetup(run, usf);
+  const std::string mode = usf ? "USF" : "BCS";
+  bool any_level = false;
+  for (int k = 0; k <= 7; ++k) {
+    const std::string_view level = Field(run, 74 + k);
+    if (level.empty()) continue;
+    any_level = true;
+    PrintLine(run, "    Measure BLER at RF Power: " + Str(level) +
+                       " dBm, Limit USF: " + Str(Field(run, 82 + k)) +
+                       " %, Limit FER: " + Str(Field(run, 90 + k)) + " %");
+    WriteCommand(run, "SOURce:RFGen:POWer " + Str(level));
+    // The limit of the loop's own rate: USF limits in fields 82.., BCS in 90..
+    const std::string_view limit = Field(run, (usf ? 82 : 90) + k);
+    if (!limit.empty()) WriteCommand(run, Str(kTolerance) + "BER " + Str(limit));
+    WriteWait(run);
+    WriteCommand(run, usf ? "MEASure:GPRS:AUTotest:BLER:USF?" : "MEASure:GPRS:BLER:BCS?");
+    WriteJump(run, 0);
+  }
+  if (!any_level) ReportCompileError(run, "No RF-Level in BLER test");
+  PrintQuotedLine(run,
+                  "    BLER " + mode + " OFF, set back to RF Power: " + run.last_rf_level + " dBm");
+  WriteLabel(run, 0);
+  WriteCommand(run, "CALL:GPRS:BLER:" + mode + " OFF");
+  WriteCommand(run, "SOURce:RFGen:POWer " + run.last_rf_level);
+  WriteFailAction(run, false);
+}
+
+void CompileAudioLoop(CompileRun& run, std::string_view codec) {
+  CheckMeasurementMode(run);
+  if (run.connection_open == 2) {
+    ReportCompileError(run, "Audio Measurements not possible while in Data Connect");
+  }
+  if (run.connection_kind == 5) {
+    ReportCompileError(run, "Audio Measurements not possible while VGCS call from mobile");
+  }
+  if (Aborted(run)) return;
+  if (run.listing) {
+    PrintLine(run, "    AUDIO LOOP" + Str(codec) + ": " + BuildQueryText(run, 3, "End AF-Loop", 5));
+    return;
+  }
+  WriteCommand(run, "AUTotest:AFLOOP" + Str(codec) + " SELECT" +
+                        BuildQueryText(run, 3, "CALL:AFLoop OFF", 5));
+  WriteFailAction(run, false);
+}
+
+void CompileTimingAdvance(CompileRun& run) {
+  if (SettingChanged(run, 1, 36)) {
+    std::string t(Field(run, 36));
+    if (NormalizeNumber(t, "0.00", 0, 20) > 0) t = "3.69";
+    PrintLine(run, "    Limit Timing Advance: +/- " + t + " \xB5s");
+    WriteCommand(run, Str(kTolerance) + "TADVance -" + t + ", " + t);
+    WriteFailAction(run, false);
+  }
+  if (SettingChanged(run, 0, 5)) {
+    const std::string& bits = run.host.TxtSetting(5);
+    PrintLine(run, "    Set Timing Advance: " + bits + " Bits");
+    WriteCommand(run, "CONFigure:GSM:MS:TADVance " + bits);
+    WriteFailAction(run, false);
+  }
+  WriteWait(run);
+  PrintLine(run, "    Measure Timing Advance");
+  WriteCommand(run, "MEASure:RFTR:UTIMe?");
+  WriteFailAction(run, false);
+}
+
+void CompileBerLoop(CompileRun& run) {
+  const long long samples = CountOf(Field(run, 67));
+  if (samples == 0) ReportCompileError(run, "Enter valid BER/FER samples value");
+  PrintLine(run, "    BER/FER samples " + std::to_string(samples));
+  WriteCommand(run, "CALL:BER:LOOP ON,RES");
+  bool any_level = false;
+  for (int k = 0; k <= 7; ++k) {
+    const std::string_view level = Field(run, 40 + k);
+    if (level.empty()) continue;
+    any_level = true;
+    const std::string_view ber = Field(run, 48 + k);
+    const std::string_view fer = Field(run, 56 + k);
+    PrintLine(run, "    Measure BER at RF Power: " + Str(level) + " dBm, Limit BER: " + Str(ber) +
+                       " %, Limit FER: " + Str(fer) + " %");
+    WriteCommand(run, "SOURce:RFGen:POWer " + Str(level));
+    std::string limits = Str(ber) + "," + Str(fer);
+    if (limits.find(',') > 0) {
+      if (fer.empty()) limits.pop_back();
+      WriteCommand(run, Str(kTolerance) + "BER " + limits);
+    }
+    WriteWait(run);
+    WriteCommand(run, "MEASure:CALL:BER? " + std::to_string(samples));
+    WriteJump(run, 0);
+  }
+  if (!any_level) ReportCompileError(run, "No RF-Level in BER test");
+  PrintQuotedLine(run, "    BER Loop OFF, set back to RF Power: " + run.last_rf_level + " dBm");
+  WriteLabel(run, 0);
+  WriteCommand(run, "CALL:BER:LOOP OFF,RES");
+  WriteCommand(run, "SOURce:RFGen:POWer " + run.last_rf_level);
+  WriteFailAction(run, false);
+}
+
+}  // namespace
+
+void CompileMeasurements(CompileRun& run, bool first_pass) {
+  CompileHost& host = run.host;
+  const bool gprs = run.connection_kind == 2;
+  std::string states;
+  bool phase_frequency = false;
+  bool any_on = false;
+
+  // 1. Burst measurement items and their tolerances.
+  for (int i = 1; i <= 8; ++i) {
+    if (!host.ChkMeas(i)) {
+      states += "OFF,";
+      continue;
+    }
+    CheckMeasurementMode(run);
+    if (Aborted(run)) return;
+    if ((i == 6 || i == 7) && gprs) {
+      states += "OFF,";
+      continue;
+    }
+    states += "ON,";
+    any_on = true;
+    switch (i) {
+      case 1:
+        WritePowerTolerance(run);
+        break;
+      case 2:
+        phase_frequency = SettingChanged(run, 1, 32) || phase_frequency;
+        break;
+      case 3:
+        phase_frequency = SettingChanged(run, 1, 31) || phase_frequency;
+        break;
+      case 4:
+        phase_frequency = SettingChanged(run, 1, 33) || phase_frequency;
+        break;
+      case 5:
+        if (SettingChanged(run, 1, 34)) {
+          PrintLine(run, "    Limit Burst Len: +/- " + Str(Field(run, 34)) + " \xB5s");
+          WriteCommand(run, Str(kTolerance) + "BURst " + Str(Field(run, 34)));
+        }
+        break;
+      case 6:
+        if (!run.last_rf_level.empty() && !Field(run, 35).empty()) {
+          PrintLine(run, "    Limit RX-Level: +/- " + Str(Field(run, 35)) + " dB");
+          WriteCommand(run, Str(kTolerance) + "RXLevel " +
+                                std::to_string(RxLevelLimit(run, false)) + "," +
+                                std::to_string(RxLevelLimit(run, true)));
+        }
+        break;
+      case 7:
+        if (SettingChanged(run, 1, 37)) {
+          PrintLine(run, "    Limit RX-Quality: <= " + Str(Field(run, 37)));
+          WriteCommand(run, Str(kTolerance) + "RXQuality " + Str(Field(run, 37)));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  // 2. Phase and frequency tolerances.
+  if (phase_frequency) {
+    PrintLine(run, "    Limit Peak Error: " + Str(Field(run, 31)) + " deg");
+    PrintLine(run, "    Limit RMS Vector Error: " + Str(Field(run, 32)) + " deg");
+    PrintLine(run, "    Limit Frequency Error: " + Str(Field(run, 33)) + " Hz");
+    WriteCommand(run, Str(kTolerance) + "PHFR " + Str(Field(run, 31)) + "," + Str(Field(run, 32)) +
+                          "," + Str(Field(run, 33)));
+  }
+
+  // 3. Burst measurement, once per TX slot.
+  if (any_on) {
+    int slot = 1;
+    do {
+      if (gprs) {
+        WriteBlerSetup(run, true);
+        PrintLine(run, "    GPRS TX Slot: " + std::to_string(slot));
+        WriteCommand(run, "CALL:GPRS:TXSlot " + std::to_string(slot));
+      }
+      if (first_pass) {
+        WriteCommand(run, "AUTotest:LIMit:STATe:ALL " + states.substr(0, states.size() - 1));
+      }
+      const std::string_view count = Field(run, 30);
+      const std::string average = count.empty() ? std::string("CONT") : Str(count);
+      WriteWait(run);
+      PrintLine(run, "    Burst Average Loop: " + average);
+      if (gprs) PrintLine(run, "    BLER USF OFF");
+      WriteCommand(run, "MEASure:BURSt:AVERage:ALL? " + average);
+      if (gprs) WriteCommand(run, "CALL:GPRS:BLER:USF OFF");
+      WriteFailAction(run, false);
+      ++slot;
+    } while (host.OptULSlot(1) && gprs && slot <= 2);
+  }
+
+  // 4. GPRS measurement mode: BLER loops only.
+  if (gprs) {
+    if (host.ChkMeas(16)) CompileBlerLoop(run, true);
+    if (host.ChkMeas(17)) CompileBlerLoop(run, false);
+    return;
+  }
+
+  // 5. Audio loops.
+  static constexpr std::pair<int, std::string_view> kAudio[] = {{0, ""}, {13, ":FR"}, {14, ":EFR"}};
+  for (const auto& [box, codec] : kAudio) {
+    if (host.ChkMeas(box)) CompileAudioLoop(run, codec);
+  }
+  if (Aborted(run)) return;
+
+  // 6. Timing advance.
+  if (host.ChkMeas(15)) {
+    CheckMeasurementMode(run);
+    if (Aborted(run)) return;
+    CompileTimingAdvance(run);
+  }
+
+  // 7. BER/FER loop.
+  if (host.ChkMeas(9)) {
+    CheckMeasurementMode(run);
+    if (run.connection_kind == 5) {
+      ReportCompileError(run, "BER/FER Measurements not possible while VGCS call from mobile");
+    }
+    if (Aborted(run)) return;
+    CompileBerLoop(run);
+  }
+}
+
+}  // namespace t7366

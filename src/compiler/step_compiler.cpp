@@ -1,0 +1,324 @@
+#include "compiler/step_compiler.h"
+
+#include <string>
+
+#include "compiler/channels.h"
+#include "compiler/limits_network.h"
+#include "compiler/measurements.h"
+#include "compiler/query_text.h"
+
+namespace t7366 {
+namespace {
+
+enum StepConnectKind { kNewConnection = 0, kNoConnect = 1, kLocationUpdate = 2 };
+
+void WriteStepInfo(CompileRun& run) {
+  if (run.listing) return;
+  const std::string& name = run.host.TestName();
+  if (!name.empty() && run.host.ChkMeas(12)) {
+    WriteCommand(run, "AUTotest:TEXT INFO,'','" + name + "','',''");
+  }
+}
+
+void WriteSignallingQuery(CompileRun& run) {
+  WriteCommand(run, "SENSe:SIGNalling:ALL?");
+  PrintLine(run, "    Query for IMSI, IMEI, Power Class, Number");
+}
+
+// A call, data call or attach: prompt, command, info and fail action in a
+// script; one banner in a listing.
+void CompileSimpleConnect(CompileRun& run, int text_field, std::string_view label,
+                          const std::string& command, const std::string& banner,
+                          bool query_in_banner) {
+  if (run.listing) {
+    PrintBanner(run, query_in_banner ? banner + BuildQueryText(run, text_field, label, 0) : banner,
+                '*');
+    return;
+  }
+  WriteCommand(run, "AUTotest:TEXT NEXT" + BuildQueryText(run, text_field, label, 0));
+  WriteCommand(run, command);
+  WriteStepInfo(run);
+  WriteFailAction(run, true);
+}
+
+// VGCS call from base; false when the step ends here.
+bool CompileVgcsFromBase(CompileRun& run) {
+  const std::string_view p = Field(run, 70);
+  const std::size_t bar = p.find(kTextSeparator);
+  if (bar == std::string_view::npos) {
+    ReportCompileError(run, "Group ID and Call Priority missing");
+    return false;
+  }
+  const std::string group(p.substr(0, bar));
+  const std::string priority(p.substr(bar + 1));
+  const int code = CallPriorityCode(priority);
+  if (run.listing) {
+    PrintBanner(run,
+                "VGCS Call from Base, Group ID:" + group + ", Call Priority:" + priority +
+                    " (Param:" + std::to_string(code) + ")",
+                '*');
+    PrintBanner(run, BuildQueryText(run, 69, "VGCS BS-Call", 0), ' ');
+    return true;
+  }
+  WriteCommand(run, "AUTotest:TEXT NEXT" + BuildQueryText(run, 69, "VGCS BS-Call", 0));
+  WriteCommand(run, "AUTotest:WAIT 3");
+  WriteCommand(run, "CALL:VGCS:LISTENer " + group + "," + std::to_string(code));
+  WriteStepInfo(run);
+  WriteFailAction(run, true);
+  return true;
+}
+
+// An SMS from the base (fields 98, 99) or the mobile (field 100); false when
+// the step ends here.
+bool CompileSms(CompileRun& run, bool from_base) {
+  const int required = from_base ? 99 : 100;
+  if (Field(run, required).find(kTextSeparator) == std::string_view::npos) {
+    ReportCompileError(run,
+                       from_base ? "Softkeys and Message class missing" : "SMS text is missing");
+    return false;
+  }
+  const std::string sms = from_base ? BuildSmsText(run, 98, 99) : BuildSmsText(run, 100, 0);
+  if (run.listing) {
+    PrintBanner(run, from_base ? "SMS Call from Base" : "SMS Call from Mobile", '*');
+    PrintBanner(run, sms, ' ');
+    return true;
+  }
+  WriteCommand(run, (from_base ? "AUTotest:SMS:BSOR " : "AUTotest:SMS:MSOR? ") + sms);
+  WriteStepInfo(run);
+  WriteFailAction(run, false);
+  return true;
+}
+
+// The first checked connect option; false when the step ends here.
+bool CompileConnectOption(CompileRun& run, int& connect_kind) {
+  CompileHost& host = run.host;
+  static constexpr int kOrder[] = {0, 1, 2, 5, 6, 4, 7, 9, 8};
+  int option = -1;
+  for (int i : kOrder) {
+    if (host.ChkCall(i)) {
+      option = i;
+      break;
+    }
+  }
+  if (option < 0) return true;
+  connect_kind = kNewConnection;
+  WriteRepeatCommand(run);
+  switch (option) {
+    case 0:
+      run.signalling_queried = false;
+      WriteCallNumberCommand(run, 1);
+      CompileSimpleConnect(run, 1, "MS-Call", "CALL:MS", "CALL from MOBILE: ", true);
+      break;
+    case 1:
+      CompileSimpleConnect(run, 4, "BS-Call", "CALL:BS", "CALL from BASESTATION: ", true);
+      break;
+    case 2:
+      run.connection_kind = host.TesterModel() == 3 ? -2 : 2;
+      CompileSimpleConnect(run, 73, "GPRS Attach", "CALL:GPRS:AUTotest:ATTach", "GPRS Attach",
+                           false);
+      if (host.TesterModel() == 3 && (run.channel_cursor > 0 || run.power_level_cursor > 0)) {
+        ReportCompileError(run,
+                           "In GPRS Go/NoGo Mode no handover and no power level change possible");
+      }
+      break;
+    case 5:
+      run.connection_kind = 5;
+      CompileSimpleConnect(run, 1, "VGCS MS-Call", "CALL:VGCS:TALKer?", "VGCS Call from Mobile",
+                           true);
+      break;
+    case 6:
+      run.connection_kind = 6;
+      return CompileVgcsFromBase(run);
+    case 4:
+      run.signalling_queried = false;
+      WriteCallNumberCommand(run, 1);
+      CompileSimpleConnect(run, 1, "MS-Call", "CALL:DATA:MS", "DATA CALL from MOBILE: ", true);
+      break;
+    case 7:
+      CompileSimpleConnect(run, 4, "BS-Call", "CALL:DATA:BS", "DATA CALL from BASESTATION: ", true);
+      break;
+    case 9:
+      return CompileSms(run, true);
+    case 8:
+      return CompileSms(run, false);
+    default:
+      break;
+  }
+  return true;
+}
+
+bool AnyMeasurementOrRelease(const CompileHost& host) {
+  for (int i = 0; i <= 17; ++i) {
+    if ((i <= 9 || i >= 13) && host.ChkMeas(i)) return true;
+  }
+  return host.ChkRelease(0) || host.ChkRelease(1) || host.ChkRelease(2);
+}
+
+// Sequencing checks; false when the step is a pure query step and ends.
+bool CheckSequence(CompileRun& run, int connect_kind, bool query) {
+  CompileHost& host = run.host;
+  if (connect_kind == kNoConnect && run.connection_open == 0) {
+    if (query && !AnyMeasurementOrRelease(host)) return false;
+    ReportCompileError(run, run.signalling_queried
+                                ? "No Call in this Test Step, but Release in previous Test Step"
+                                : "First Test Step needs a Call");
+  } else if (connect_kind != kNoConnect && run.connection_open > 0) {
+    ReportCompileError(run,
+                       "Call or Loc.Update or Attach in this Test Step, but No Release or Detach "
+                       "in previous Test Step");
+  } else if (connect_kind == kNewConnection) {
+    if (host.ChkCall(4) || host.ChkCall(7)) {
+      run.connection_open = 2;
+    } else if (host.ChkCall(8) || host.ChkCall(9)) {
+      run.connection_open = 0;
+    } else {
+      run.connection_open = 1;
+    }
+  }
+  return true;
+}
+
+void AfterRelease(CompileRun& run, const char* not_after_attach) {
+  if (run.connection_kind != 0) ReportCompileError(run, not_after_attach);
+  run.connection_kind = 0;
+  if (run.connection_open == 0) {
+    ReportCompileError(run, "Release from Mobile only after an established call");
+  }
+  run.connection_open = 0;
+}
+
+void CompileRelease(CompileRun& run) {
+  CompileHost& host = run.host;
+  int release = -1;
+  for (int i = 0; i <= 2 && release < 0; ++i) {
+    if (host.ChkRelease(i)) release = i;
+  }
+  if (release < 0) return;
+  WriteLabel(run, 2);
+  WriteRepeatCommand(run);
+  const bool vgcs = run.connection_kind == 5 || run.connection_kind == 6;
+  const char* stop_vgcs =
+      run.connection_kind == 5 ? "CALL:VGCS:STPTalker" : "CALL:VGCS:STPListener";
+  if (release == 0) {
+    if (vgcs) {
+      WriteCommand(run, stop_vgcs);
+      WriteCommand(run, "CALL:VGCS:UUMessage");
+      PrintBanner(run, "VGCS EMERGENCY RELEASE from BASESTATION", '+');
+      run.connection_kind = 0;
+    } else if (run.listing) {
+      PrintBanner(run, "RELEASE from MOBILE: " + BuildQueryText(run, 2, "BS-Release", 0), '+');
+    } else {
+      WriteCommand(run, "AUTotest:TEXT NEXT" + BuildQueryText(run, 2, "BS-Release", 0));
+      WriteCommand(run, "CALL:MS:RELease");
+    }
+    WriteFailAction(run, false);
+    AfterRelease(run, "Release from Mobile not after GPRS Attach");
+  } else if (release == 1) {
+    if (vgcs) {
+      WriteCommand(run, stop_vgcs);
+      PrintBanner(run, "VGCS RELEASE from BASESTATION", '+');
+      run.connection_kind = 0;
+    } else {
+      WriteCommand(run, "CALL:BS:RELease");
+      PrintBanner(run, "RELEASE from BASESTATION", '+');
+    }
+    WriteFailAction(run, false);
+    AfterRelease(run, "Release from Base not after GPRS Attach");
+  } else {
+    run.connection_open = 0;
+    WriteCommand(run, "CALL:GPRS:AUTotest:DETach");
+    PrintBanner(run, "GPRS Detach", '+');
+    WriteFailAction(run, false);
+    if (run.connection_kind != 2 && run.connection_kind != -2) {
+      ReportCompileError(run, "GPRS Detach only when (GPRS) attached");
+    }
+    run.connection_kind = 0;
+  }
+}
+
+}  // namespace
+
+void CompileTestStep(CompileRun& run) {
+  CompileHost& host = run.host;
+  const bool call_step = host.ChkCall(0) || host.ChkCall(1);
+  bool query = false;
+
+  // 1. Step label.
+  if (call_step) {
+    WriteLabel(run, 3);
+  } else {
+    WriteLabel(run, 2);
+    if (!host.ChkMeas(10) && !host.ChkMeas(11)) WriteStepInfo(run);
+  }
+  PrintLine(run, "");
+  PrintBanner(run, "Test Step Name: " + host.TestName(), '=');
+
+  // 2.-4. Question and input box.
+  if (host.ChkMeas(10)) {
+    query = true;
+    const std::string text = BuildQueryText(run, 6, "Question", 7);
+    WriteCommand(run, "AUTotest:QUESTION " + text);
+    WriteFailAction(run, false);
+    PrintLine(run, "    General Indication: " + text);
+  }
+  if (host.ChkMeas(11)) {
+    query = true;
+    const std::string text = BuildQueryText(run, 8, "Input", 9);
+    WriteCommand(run, "AUTotest:INPUT " + text);
+    PrintLine(run, "    Input Box: " + text);
+  }
+  if (query) WriteStepInfo(run);
+
+  // 5. RF level.
+  if (SettingChanged(run, 0, 0)) {
+    const std::string& level = host.TxtSetting(0);
+    WriteCommand(run, "SOURce:RFGen:POWer " + level);
+    PrintLine(run, "    RF Power: " + level + " dBm");
+    run.last_rf_level = level;
+  } else if (run.last_rf_level.empty()) {
+    ReportCompileError(run, "No RF-Level in first Test Step");
+  }
+
+  // 6.-7. Cursors; connection set-up or handover.
+  run.channel_cursor = 1;
+  run.power_level_cursor = 1;
+  run.channel_setup_pending = 0;
+  bool any_connect = false;
+  for (int i = 0; i <= 9; ++i) any_connect = any_connect || host.ChkCall(i);
+  if (any_connect) {
+    SelectBcchBand(run);
+    SetUpConnection(run);
+  } else if (run.connection_open > 0) {
+    CompileHandoverStep(run);
+  }
+
+  // 8. Location update.
+  int connect_kind = kNoConnect;
+  if (host.ChkCall(3)) {
+    connect_kind = kLocationUpdate;
+    if (run.connection_open > 0) {
+      ReportCompileError(run, "Location Update only when not connected");
+    } else {
+      WriteCommand(run, "CALL:LOCupdate");
+      WriteFailAction(run, true);
+      PrintBanner(run, "LOCATION UPDATE", '-');
+    }
+  }
+
+  // 9.-10. Connect option and sequencing checks.
+  if (!CompileConnectOption(run, connect_kind)) return;
+  if (!CheckSequence(run, connect_kind, query)) return;
+
+  // 11. Signalling query, once per group and after every call from the mobile.
+  if (connect_kind != kLocationUpdate) {
+    if (!run.signalling_queried) WriteSignallingQuery(run);
+    run.signalling_queried = true;
+  }
+
+  // 12.-14. Measurements on every channel and power level; release.
+  CompileMeasurements(run, true);
+  if (connect_kind != kLocationUpdate) CompileHandoverLoops(run);
+  CompileRelease(run);
+}
+
+}  // namespace t7366

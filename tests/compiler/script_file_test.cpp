@@ -1,0 +1,111 @@
+#include "compiler/script_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace t7366 {
+namespace {
+
+using Kind = ScriptRecord::Kind;
+
+ScriptRecord Cmd(std::string text) {
+  return {Kind::kCommand, 0, std::move(text)};
+}
+ScriptRecord Name(std::string text) {
+  return {Kind::kName, 0, std::move(text)};
+}
+ScriptRecord Label(int digit) {
+  return {Kind::kLabel, digit, {}};
+}
+ScriptRecord Jump(int digit) {
+  return {Kind::kJump, digit, {}};
+}
+
+// The intermediate records of a set named Final with one CABLE group.
+TEST(ScriptFileTest, WorkedTableGivesLabelsJumpNumbersAndBreak) {
+  const std::vector<ScriptRecord> records = {Cmd("A"),
+                                             Name("AUTotest:NAME CABLE,'Final'"),
+                                             Cmd("CALL:NETWork:TYPE GSM"),
+                                             Cmd("CALL:MS"),
+                                             Jump(2),
+                                             Label(2),
+                                             Cmd("CALL:MS:RELease"),
+                                             Jump(3)};
+  EXPECT_EQ(
+      "A\r\n"
+      "AUTotest:NAME CABLE,\"Final\"\r\n"
+      "CALL:NETWork:TYPE GSM\r\n"
+      "CALL:MS\r\n"
+      "AUTotest:FAIL:GOTO 4\r\n"
+      "CALL:MS:RELease\r\n"
+      "AUTotest:FAIL:BREak\r\n",
+      BuildScriptBytes(records, 0));
+}
+
+struct JumpCase {
+  const char* what;
+  std::vector<ScriptRecord> records;
+  std::vector<std::string> lines;
+};
+
+TEST(ScriptFileTest, JumpResolution) {
+  const std::vector<JumpCase> cases = {
+      {"a lower label is passed over and not counted",
+       {Name("N"), Jump(2), Label(1), Cmd("x"), Label(2), Cmd("y")},
+       {"N", "AUTotest:FAIL:GOTO 3", "x", "y"}},
+      {"a jump to 0 takes the next label of any digit",
+       {Name("N"), Jump(0), Cmd("x"), Label(3), Cmd("y")},
+       {"N", "AUTotest:FAIL:GOTO 3", "x", "y"}},
+      {"no label before the next group: break",
+       {Name("N"), Jump(1), Cmd("x"), Name("M"), Label(1), Cmd("y")},
+       {"N", "AUTotest:FAIL:BREak", "x", "M", "y"}},
+      {"numbers restart at every group",
+       {Cmd("A"), Name("N"), Cmd("a"), Name("M"), Cmd("b"), Jump(2), Label(2), Cmd("c")},
+       {"A", "N", "a", "M", "b", "AUTotest:FAIL:GOTO 3", "c"}},
+      {"a label ending a group stands one past its last line",
+       {Name("N"), Jump(2), Cmd("x"), Label(2), Name("M"), Jump(2), Cmd("y")},
+       {"N", "AUTotest:FAIL:GOTO 3", "x", "M", "AUTotest:FAIL:BREak", "y"}},
+      {"a trailing label is dropped",
+       {Name("N"), Jump(2), Cmd("x"), Label(2)},
+       {"N", "AUTotest:FAIL:GOTO 3", "x"}},
+      {"consecutive labels count once",
+       {Name("N"), Jump(3), Label(2), Label(3), Cmd("x")},
+       {"N", "AUTotest:FAIL:GOTO 2", "x"}},
+      {"a command with brackets is no jump",
+       {Name("N"), Cmd("AUTotest:QUESTION ,'','Press [2]','',''"), Label(2), Cmd("x")},
+       {"N", "AUTotest:QUESTION ,'','Press [2]','',''", "x"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.lines, ResolveScriptLines(c.records)) << c.what;
+  }
+}
+
+TEST(ScriptFileTest, EncodeScriptCharRotatesRightByOneBit) {
+  const std::vector<std::pair<int, int>> cases = {{65, 160}, {13, 134},  {10, 5},
+                                                  {0, 0},    {255, 255}, {1, 128}};
+  for (const auto& [plain, rotated] : cases) {
+    EXPECT_EQ(rotated, EncodeScriptChar(static_cast<unsigned char>(plain), 1)) << plain;
+    EXPECT_EQ(plain, EncodeScriptChar(static_cast<unsigned char>(plain), 0)) << plain;
+  }
+}
+
+TEST(ScriptFileTest, RotatedLinesEndWith134And5) {
+  const std::string bytes = BuildScriptBytes({Cmd("A")}, 1);
+  EXPECT_EQ(std::string("\xA0\x86\x05", 3), bytes);
+}
+
+TEST(ScriptFileTest, QuoteConversion) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"AUTotest:NAME CABLE,'Final'", "AUTotest:NAME CABLE,\"Final\""},
+      {"X 'It's here','b'", "X \"It's here\",\"b\""},
+      {"X ,'','Hello','',''", "X ,\"\",\"Hello\",\"\",\"\""},
+      {"no quotes", "no quotes"},
+      {"'", "\""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(out, ConvertQuotes(in)) << in;
+}
+
+}  // namespace
+}  // namespace t7366

@@ -1,0 +1,61 @@
+// Builds a one-step test set in a RecordHost and loads the step, so that the
+// compiler's parts can be called on it directly.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "compiler/compile_run.h"
+#include "model/step_record.h"
+#include "record_host.h"
+#include "support/literals.h"
+
+namespace t7366::test {
+
+struct StepSpec {
+  std::initializer_list<int> calls = {}, releases = {}, meas = {}, bcch = {};
+  int fail = 1;
+  std::array<std::string, kSettingCount> settings = {};
+  std::initializer_list<std::pair<int, std::string>> texts = {};  // UTF-8
+};
+
+inline std::string StepRecordOf(const StepSpec& spec) {
+  StepRecordParts parts;
+  parts.name = "Step";
+  for (int i : spec.calls)
+    SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i)]);
+  for (int i : spec.releases)
+    SetOptionFlag(parts.flags, kReleaseFlagPositions[static_cast<std::size_t>(i)]);
+  SetOptionFlag(parts.flags, kFailFlagPositions[static_cast<std::size_t>(spec.fail)]);
+  for (int i : spec.meas)
+    SetOptionFlag(parts.flags, kMeasFlagPositions[static_cast<std::size_t>(i)]);
+  for (int i : spec.bcch)
+    SetOptionFlag(parts.flags, kBcchFlagPositions[static_cast<std::size_t>(i)]);
+  parts.settings = spec.settings;
+  for (const auto& [field, text] : spec.texts) SetStepText(parts.texts, field, W(text));
+  return ComposeStepRecord(parts);
+}
+
+struct LoadedStep {
+  explicit LoadedStep(const StepSpec& spec, int system = 1, int model = 1) : run(host) {
+    host.set().system = system;
+    host.set().model = model;
+    host.set().name = "Set";
+    host.set().file_name = "/t/SET.CFG";
+    host.set().rows = {NewStepRecord(kCable), StepRecordOf(spec)};
+    host.SelectRow(1);
+    LoadStepFields(run);
+    run.selected_system = system;
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const auto& m : host.messages) out.push_back(m.text);
+    return out;
+  }
+  std::vector<std::string> Lines() const { return ResolveScriptLines(run.records); }
+  RecordHost host;
+  CompileRun run;
+};
+
+}  // namespace t7366::test
