@@ -31,9 +31,9 @@ constexpr int BerSampleBox(int s) {
 
 // What the main window hands over.
 struct BerDialogInputs {
-  bool bler = false;        // BerDialogBler
-  int model_row = 0;        // TestSet.ListIndex
-  bool system_one = true;   // OptSystem(1) chosen
+  bool bler = false;       // BerDialogBler
+  int model_row = 0;       // TestSet.ListIndex
+  bool system_one = true;  // OptSystem(1) chosen
   char decimal_separator = '.';
 };
 

@@ -18,7 +18,7 @@ struct DialogBox {
   std::string text;
   bool visible = true;
   bool enabled = true;
-  bool highlighted = false;  // cyan background: a hint, the box stays editable
+  bool highlighted = false;    // cyan background: a hint, the box stays editable
   std::size_t max_length = 0;  // 0: no limit
 };
 
@@ -38,9 +38,9 @@ inline constexpr int kHighlightBlue = 255;
 struct DialogStep {
   int result = kInRange;                  // result of the check that ran
   std::optional<MessageBoxSpec> message;  // show it (OK button, program title)
-  int focus_box = -1;  // give this box the focus (after the message), -1 none
-  bool check_focused_box = false;  // move the focus to OK so the box's check runs
-  bool closed = false;             // the dialog closes (stored when `stored`)
+  int focus_box = -1;                     // give this box the focus (after the message), -1 none
+  bool check_focused_box = false;         // move the focus to OK so the box's check runs
+  bool closed = false;                    // the dialog closes (stored when `stored`)
   bool stored = false;
 };
 

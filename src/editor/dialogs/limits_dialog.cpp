@@ -20,20 +20,20 @@ constexpr std::array<BoxRange, kMeasLimitCount> kMeasRanges = {{
 }};
 
 constexpr std::array<std::string_view, kMeasLimitCount> kMeasLabels = {
-    "Avg. Count",    "Peak Vector",   "RMS Vector",   "Frequency",
+    "Avg. Count",    "Peak Vector",  "RMS Vector",   "Frequency",
     "Burst Len +/-", "Rx-Level +/-", "Tim.Adv. +/-", "Rx-Quality <="};
 
 // "\xB5" is the micro sign.
-constexpr std::array<std::string_view, kMeasLimitCount> kMeasUnits = {
-    "", "deg", "deg", "Hz", "\xB5s", "dB", "\xB5s", ""};
+constexpr std::array<std::string_view, kMeasLimitCount> kMeasUnits = {"",      "deg", "deg",   "Hz",
+                                                                      "\xB5s", "dB",  "\xB5s", ""};
 
 // ChkMeas option -> the MSLimit box it is limited by.
 struct MeasHighlight {
   int meas_option;
   int limit;
 };
-constexpr std::array<MeasHighlight, 7> kMeasHighlights = {{
-    {2, 2}, {3, 1}, {4, 3}, {5, 4}, {6, 5}, {7, 7}, {15, 6}}};
+constexpr std::array<MeasHighlight, 7> kMeasHighlights = {
+    {{2, 2}, {3, 1}, {4, 3}, {5, 4}, {6, 5}, {7, 7}, {15, 6}}};
 
 std::string PowerLabel(int j) {
   const int level = TchRowToNumber(j);
@@ -118,8 +118,7 @@ DialogStep LeaveLimitBox(LimitsDialog& dialog, int box, std::string& current_ste
   return step;
 }
 
-DialogStep PressLimitsOk(LimitsDialog& dialog, bool focus_in_box,
-                         std::string& current_step_texts) {
+DialogStep PressLimitsOk(LimitsDialog& dialog, bool focus_in_box, std::string& current_step_texts) {
   DialogStep step;
   if (dialog.closed) return step;
   dialog.ok_pending = true;
@@ -152,8 +151,8 @@ LimitsDialogInputs SampleLimitsInputs() {
 std::string SampleLimitsTexts() {
   std::string texts;
   for (int box = 0; box < kPowerLimitCount; ++box) SetStepText(texts, LimitBoxField(box), "2.0");
-  const std::array<std::string_view, kMeasLimitCount> meas = {"3",   "20.0", "5.0", "90",
-                                                              "2",   "3",    "3.69", "4"};
+  const std::array<std::string_view, kMeasLimitCount> meas = {"3", "20.0", "5.0",  "90",
+                                                              "2", "3",    "3.69", "4"};
   for (int k = 0; k < kMeasLimitCount; ++k) {
     SetStepText(texts, LimitBoxField(MeasLimitBox(k)), meas[static_cast<std::size_t>(k)]);
   }

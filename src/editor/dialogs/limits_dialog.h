@@ -25,7 +25,7 @@ constexpr int MeasLimitBox(int k) {
 // What the main window hands over.
 struct LimitsDialogInputs {
   std::array<bool, kPowerLimitCount> power_level_selected{};  // TCHList(4) rows
-  std::array<bool, 18> meas_checked{};                         // ChkMeas(0..17)
+  std::array<bool, 18> meas_checked{};                        // ChkMeas(0..17)
   char decimal_separator = '.';
 };
 
@@ -61,8 +61,7 @@ DialogStep LeaveLimitBox(LimitsDialog& dialog, int box, std::string& current_ste
 // OK. With the focus in a box the step asks the front end to move the focus
 // to OK, whose leaving check then completes the OK; otherwise all boxes are
 // stored and the dialog closes.
-DialogStep PressLimitsOk(LimitsDialog& dialog, bool focus_in_box,
-                         std::string& current_step_texts);
+DialogStep PressLimitsOk(LimitsDialog& dialog, bool focus_in_box, std::string& current_step_texts);
 
 // Cancel or closing by the window frame: nothing is stored.
 DialogStep CancelLimitsDialog(LimitsDialog& dialog);

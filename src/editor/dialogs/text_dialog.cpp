@@ -12,8 +12,7 @@ namespace {
 enum class TextKind { kPlain, kAudioLoop, kQuestion, kInputBox, kVgcsBase, kSmsBase };
 
 constexpr std::string_view kDialHint = "Mark a Dial Number with Quotation Marks (e.g.'123456')";
-constexpr std::string_view kSmsHint =
-    "Mark the SMS text with Quotation Marks (e.g.'Hello World')";
+constexpr std::string_view kSmsHint = "Mark the SMS text with Quotation Marks (e.g.'Hello World')";
 constexpr std::string_view kCallProcedure = "Call Procedure";
 constexpr std::string_view kSmsProcedure = "SMS Procedure";
 constexpr std::size_t kTextLimit = 180;
@@ -55,8 +54,8 @@ std::optional<ContextRow> FindContext(const TextDialogInputs& inputs) {
       }
       return std::nullopt;
     case 2:
-      return ContextRow{"Release from Mobile", "Release Procedure", 2, 0, TextKind::kPlain, "",
-                        kTextLimit};
+      return ContextRow{
+          "Release from Mobile", "Release Procedure", 2, 0, TextKind::kPlain, "", kTextLimit};
     case 3:
       return ContextRow{"Audio Loopback", "Audio Loop Procedure", 3, 5, TextKind::kAudioLoop, "",
                         kTextLimit};
@@ -235,8 +234,11 @@ std::optional<TextDialog> OpenTextDialog(std::string_view current_step_texts,
   dialog.cancel_caption = "Cancel";
   dialog.input_frame_caption = "Input";
   dialog.input_options = {"Numeric", "Text"};
-  dialog.labels = {"&Subject", "Enter Text for " + std::string(context->group),
-                   "F1: &FAIL", "F3: &PASS", "ID", "Print Text", "", "", "", "Text Softkeys"};
+  dialog.labels = {"&Subject",  "Enter Text for " + std::string(context->group),
+                   "F1: &FAIL", "F3: &PASS",
+                   "ID",        "Print Text",
+                   "",          "",
+                   "",          "Text Softkeys"};
   const TextKind kind = context->kind;
   if (kind == TextKind::kVgcsBase) {
     dialog.labels[2] = "Group ID";
@@ -252,8 +254,8 @@ std::optional<TextDialog> OpenTextDialog(std::string_view current_step_texts,
     dialog.boxes[i].visible = in_use[i];
     dialog.label_visible[i] = in_use[i];
   }
-  dialog.label_visible[9] = kind == TextKind::kAudioLoop || kind == TextKind::kQuestion ||
-                            kind == TextKind::kSmsBase;
+  dialog.label_visible[9] =
+      kind == TextKind::kAudioLoop || kind == TextKind::kQuestion || kind == TextKind::kSmsBase;
   dialog.input_frame_visible = kind == TextKind::kInputBox;
   if (inputs.text_context == 1) dialog.boxes[4].text = "0";
 

@@ -12,10 +12,10 @@
 
 namespace t7366::dialogs {
 
-inline constexpr int kTextBoxCount = 6;       // Tbox(0..5)
-inline constexpr int kSubjectBox = 0;         // Tbox(0)
-inline constexpr int kMultiLineBox = 1;       // Tbox(1)
-inline constexpr int kTextLabelCount = 10;    // Label(0..9); 6..8 unused
+inline constexpr int kTextBoxCount = 6;     // Tbox(0..5)
+inline constexpr int kSubjectBox = 0;       // Tbox(0)
+inline constexpr int kMultiLineBox = 1;     // Tbox(1)
+inline constexpr int kTextLabelCount = 10;  // Label(0..9); 6..8 unused
 inline constexpr std::size_t kStepTextCapacity = 900;
 inline constexpr std::size_t kCapacityWarning = 80;
 
@@ -25,7 +25,7 @@ inline constexpr int kVgcsListenerField = 71;
 
 // What the main window hands over.
 struct TextDialogInputs {
-  int text_context = 0;                // TextContext: 1, 2, 3, 6 or 8
+  int text_context = 0;                 // TextContext: 1, 2, 3, 6 or 8
   std::array<bool, 10> call_checked{};  // ChkCall(0..9)
   char decimal_separator = '.';
 };
@@ -43,8 +43,8 @@ struct TextDialog {
   bool input_text_selected = false;          // InputOpt(1)
   std::string ok_caption;
   std::string cancel_caption;
-  int main_field = 0;       // TextContext while open
-  int attribute_field = 0;  // 0: none
+  int main_field = 0;                              // TextContext while open
+  int attribute_field = 0;                         // 0: none
   std::optional<MessageBoxSpec> capacity_message;  // to show on opening
   bool closed = false;
   char decimal_separator = '.';
