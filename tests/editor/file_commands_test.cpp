@@ -1,1 +1,308 @@
+#include "editor/file_commands.h"
+
 #include <gtest/gtest.h>
+
+#include "editor/form_fixture.h"
+#include "editor/temp_dir.h"
+#include "model/quoted_file.h"
+#include "model/settings_file.h"
+
+namespace t7366 {
+namespace {
+
+using test::FormTest;
+using test::Header;
+using test::Step;
+using test::TempDir;
+using test::W;
+
+std::string Line(const std::string& value) {
+  return "\"" + value + "\"\r\n";
+}
+const std::string kMagic = "TARNVIK 7x50 GSM Tester File";
+
+class FileCommandsTest : public FormTest {
+ protected:
+  TempDir dir_{"t7366-files"};
+};
+
+TEST_F(FileCommandsTest, ChooseFileAppendsCfgOnlyToPathsWithoutAnyDot) {
+  struct Case {
+    std::optional<std::string> answer;
+    bool chosen;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {std::string("/t/test"), true, "/t/test.CFG"},
+      {std::string("C:\\my.dir\\test"), true, "C:\\my.dir\\test"},
+      {std::string("/t/x.cfg"), true, "/t/x.cfg"},
+      {std::nullopt, false, "/old.CFG"},
+      {std::string(""), false, ""},
+  };
+  for (const Case& c : cases) {
+    ui_.files = {c.answer};
+    std::string name = "/old.CFG";
+    EXPECT_EQ(c.chosen, ChooseFile(form_, "File Load", name, false));
+    EXPECT_EQ(c.name, name);
+    EXPECT_EQ((std::vector<std::string>{"file open [File Load] /old.CFG"}), ui_.Take());
+    EXPECT_EQ("Config Files (*.CFG)|*.cfg|All Files (*.*)|*.*", ui_.last_filter);
+  }
+}
+
+TEST_F(FileCommandsTest, TitleShowsThePathOrTheProgramName) {
+  UpdateTitle(form_);
+  EXPECT_EQ("Tarnvik 7366 Utility Software ", form_.caption);
+  form_.set.file_name = "/t/a.CFG";
+  UpdateTitle(form_);
+  EXPECT_EQ("/t/a.CFG", form_.caption);
+}
+
+TEST_F(FileCommandsTest, SaveAsAsksBeforeOverwriting) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Header(kCable), Step("A", {0})});
+  form_.set.modified = true;
+  const std::string taken = dir_.Path("taken.CFG");
+  TempDir::Write(taken, "old");
+  const std::string fresh = dir_.Path("fresh");
+  ui_.files = {taken, fresh};
+  ui_.answers = {MsgResult::kNo};
+  SaveTestSet(form_, false);
+  EXPECT_EQ((std::vector<std::string>{
+                "file save [File Save As] ",
+                "message [" + taken + "] YesNo Question: File already exist! Overwrite?",
+                "file save [File Save As] " + taken}),
+            ui_.Take());
+  EXPECT_EQ("old", TempDir::Read(taken));
+  EXPECT_EQ(fresh + ".CFG", form_.set.file_name);
+  EXPECT_EQ(fresh + ".CFG", form_.caption);
+  EXPECT_FALSE(form_.set.modified);
+  EXPECT_EQ(SerializeTestSet(form_.set), TempDir::Read(fresh + ".CFG"));
+
+  ui_.files = {taken};
+  ui_.answers = {MsgResult::kYes};
+  SaveTestSet(form_, true);
+  EXPECT_EQ(SerializeTestSet(form_.set), TempDir::Read(taken));
+  ui_.Take();
+  ui_.files = {std::nullopt};
+  SaveTestSet(form_, true);  // cancelled
+  EXPECT_EQ(taken, form_.set.file_name);
+}
+
+TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
+  StartWithoutSettings(dir_.str());
+  const std::string path = dir_.Path("a.CFG");
+  TempDir::Write(path, "old");
+  SetRows({Step("A", {0})});
+  form_.set.modified = true;
+  form_.set.file_name = path;
+  form_.write_limiter = [](std::size_t, std::size_t) { return std::size_t{0}; };
+  SaveTestSet(form_, false);
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: File " + path + " saving error"}),
+            ui_.Take());
+  EXPECT_EQ("old", TempDir::Read(path));
+  EXPECT_TRUE(form_.set.modified);
+
+  form_.write_limiter = nullptr;
+  form_.set.file_name = dir_.Path("gone/x.CFG");
+  SaveTestSet(form_, false);
+  EXPECT_EQ(
+      (std::vector<std::string>{"message [] OK: Cannot create File " + dir_.Path("gone/x.CFG")}),
+      ui_.Take());
+}
+
+TEST_F(FileCommandsTest, LoadingAMissingFileEmptiesTheList) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Step("A", {0})});
+  form_.set.name = "Kept";
+  const std::string missing = dir_.Path("missing.CFG");
+  LoadTestSet(form_, false, missing);
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: File " + missing + " not found"}),
+            ui_.Take());
+  EXPECT_TRUE(form_.set.rows.empty());
+  EXPECT_EQ(missing, form_.set.file_name);
+  EXPECT_EQ(missing, form_.caption);
+  EXPECT_FALSE(form_.set.modified);
+  EXPECT_EQ("Kept", form_.set.name);
+}
+
+TEST_F(FileCommandsTest, LoadAsksToSaveAndHonoursCancel) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Step("A", {0})});
+  form_.set.modified = true;
+  ui_.answers = {MsgResult::kCancel};
+  LoadTestSet(form_, false, "");
+  EXPECT_EQ(
+      (std::vector<std::string>{"message [File Load] YesNoCancel Question: File not saved! Save?"}),
+      ui_.Take());
+  EXPECT_EQ(1u, form_.set.rows.size());
+
+  ui_.answers = {MsgResult::kNo};
+  ui_.files = {std::nullopt};
+  LoadTestSet(form_, true, "");
+  EXPECT_EQ(
+      (std::vector<std::string>{"message [File Add] YesNoCancel Question: File not saved! Save?",
+                                "file open [File Add] "}),
+      ui_.Take());
+  EXPECT_EQ(1u, form_.set.rows.size());
+  EXPECT_FALSE(form_.set.modified);  // "No" drops the changes
+}
+
+TEST_F(FileCommandsTest, AddAppendsStepsAndTakesModelAndNetworkCodes) {
+  StartWithoutSettings(dir_.str());
+  TestSetState other;
+  other.name = "Other";
+  other.model = 4;
+  other.system = 5;
+  other.mcc = 262;
+  other.mnc = 2;
+  other.rows = {Header(kCable), Step("X", {0}), Header(kAir), Step("Y", {1})};
+  const std::string path = dir_.Path("other.CFG");
+  ASSERT_FALSE(SaveTestSetFile(other, path));
+
+  SetRows({Header(kCable), Step("A", {0})});
+  form_.set.name = "Mine";
+  form_.set.file_name = "/t/mine.CFG";
+  LoadTestSet(form_, true, path);
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ(
+      (std::vector<std::string>{Header(kCable), Step("A", {0}), Step("X", {0}), Step("Y", {1})}),
+      form_.set.rows);
+  EXPECT_EQ(4, form_.set.model);
+  EXPECT_EQ(262, form_.set.mcc);
+  EXPECT_EQ(2, form_.set.mnc);
+  EXPECT_EQ(1, form_.set.system);
+  EXPECT_EQ("Mine", form_.set.name);
+  EXPECT_EQ("/t/mine.CFG", form_.set.file_name);
+  EXPECT_TRUE(form_.set.modified);
+}
+
+TEST_F(FileCommandsTest, LoadFailureKeepsTheRowsReadSoFar) {
+  StartWithoutSettings(dir_.str());
+  const std::string path = dir_.Path("bad.CFG");
+  TempDir::Write(path, Line(kMagic + "1121262" + "01: Bad") + Line(W("A·1•")) + Line("Q"));
+  LoadTestSet(form_, false, path);
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: File " + path + " loading error"}),
+            ui_.Take());
+  EXPECT_EQ((std::vector<std::string>{W("A\t\t\t\t\t·1•")}), form_.set.rows);
+  EXPECT_EQ("Bad", form_.set.name);
+  EXPECT_EQ(2, form_.set.system);
+
+  TempDir::Write(path, Line(kMagic + "1191262" + "01: Nine"));
+  LoadTestSet(form_, false, path);
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: File " + path + " loading error"}),
+            ui_.Take());
+  EXPECT_EQ(2, form_.set.system);
+
+  TempDir::Write(path, Line("something else"));
+  LoadTestSet(form_, false, path);
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: " + path + " is not a config file"}),
+            ui_.Take());
+}
+
+class SettingsTest : public FormTest {
+ protected:
+  TempDir dir_{"t7366-ini"};
+  std::string Ini() const { return dir_.Path("ZA7V50.INI"); }
+  void Start() { Form_Load(form_, "", dir_.str()); }
+};
+
+TEST_F(SettingsTest, OneTemplateFeedsAddTestOnly) {
+  TempDir::Write(Ini(), Line(kMagic + "2061262" + "01: ") + Line(W("Only·1•·········•")));
+  Start();
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_TRUE(form_.mnuStandard[0].visible);
+  EXPECT_FALSE(form_.mnuStandard[1].visible);
+  EXPECT_EQ(2, form_.set.com_port);
+  EXPECT_TRUE(form_.mnuComPort[2].checked);
+  EXPECT_TRUE(form_.mnuBaudRate[0].checked);
+  EXPECT_EQ(6, form_.set.system);
+  EXPECT_EQ(1, form_.set.model);
+  EXPECT_FALSE(form_.set.modified);
+  mnuTest_Click(form_, 1);
+  EXPECT_EQ((std::vector<std::string>{W("Only\t\t\t\t\t·1•·········•")}), form_.set.rows);
+}
+
+TEST_F(SettingsTest, FurtherTemplatesBecomeStandardTests) {
+  TempDir::Write(Ini(), Line(kMagic + "1111262" + "01: ") + Line(W("Add·1•·········•")) +
+                            Line(W("Second·•·········•")) + Line(W("Third·•·········•")));
+  Start();
+  EXPECT_FALSE(form_.mnuStandard[0].visible);
+  EXPECT_EQ("Second", form_.mnuStandard[1].caption);
+  EXPECT_EQ("Third", form_.mnuStandard[2].caption);
+  EXPECT_TRUE(form_.mnuStandard[2].visible);
+  EXPECT_FALSE(form_.mnuStandard[3].visible);
+  mnuStandard_Click(form_, 1);
+  EXPECT_EQ((std::vector<std::string>{W("Second\t\t\t\t\t·•·········•")}), form_.set.rows);
+}
+
+TEST_F(SettingsTest, ChoosingABaudRateRewritesTheHeaderOnly) {
+  const std::string tail = Line(W("Add·1•·········•")) + Line(W("Second·•,x·········•"));
+  TempDir::Write(Ini(), Line(kMagic + "1111262" + "01: bench 3") + tail);
+  Start();
+  mnuBaudRate_Click(form_, 2);
+  EXPECT_EQ(Line(kMagic + "1211262" + "01: bench 3") + tail, TempDir::Read(Ini()));
+  EXPECT_TRUE(form_.mnuBaudRate[2].checked);
+  EXPECT_FALSE(form_.mnuBaudRate[1].checked);
+  mnuComPort_Click(form_, 3);
+  EXPECT_EQ(Line(kMagic + "3211262" + "01: bench 3") + tail, TempDir::Read(Ini()));
+  int checked = 0;
+  for (const MenuItem& item : form_.mnuComPort) checked += item.checked ? 1 : 0;
+  EXPECT_EQ(1, checked);
+  EXPECT_TRUE(form_.mnuComPort[3].checked);
+  EXPECT_TRUE(ui_.Take().empty());
+}
+
+TEST_F(SettingsTest, RewriteFailureWarnsAndKeepsTheOldFile) {
+  const std::string old = Line(kMagic + "1111262" + "01: ") + Line(W("Add·1•·········•"));
+  TempDir::Write(Ini(), old);
+  Start();
+  form_.write_limiter = [](std::size_t offset, std::size_t wanted) {
+    return offset > 10 ? 0 : std::min<std::size_t>(wanted, 10);
+  };
+  mnuComPort_Click(form_, 4);
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: WARNING: File " + Ini() +
+                                      " is write protected or not available!"}),
+            ui_.Take());
+  EXPECT_EQ(old, TempDir::Read(Ini()));
+  EXPECT_FALSE(TempDir::Exists(dir_.Path("Standard.$$$")));
+  EXPECT_EQ(4, form_.set.com_port);
+}
+
+TEST_F(SettingsTest, MissingOrDamagedFileKeepsDefaultsAndIsNeverRewritten) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;
+    std::string message;
+    int port;
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, "File ZA7V50.INI must be in Directory " + dir_.str(), 1},
+      {"no magic", Line("KESTREL 1111262: "), "File ZA7V50.INI is destroyed", 1},
+      {"port 7", Line(kMagic + "7111262" + "01: ") + Line(W("Add·1•")),
+       "File ZA7V50.INI is destroyed", 1},
+      {"bad template", Line(kMagic + "2111262" + "01: ") + Line(W("Add·1•")) + Line("no dot"),
+       "File ZA7V50.INI is destroyed", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FakeUiServices ui;
+    MainForm form = MakeMainForm(ui);
+    std::filesystem::remove(Ini());
+    if (c.bytes) TempDir::Write(Ini(), *c.bytes);
+    Form_Load(form, "", dir_.str());
+    EXPECT_EQ((std::vector<std::string>{"message [] OK: " + c.message}), ui.Take());
+    EXPECT_EQ("", form.SettingsDirectory);
+    EXPECT_EQ(c.port, form.set.com_port);
+    EXPECT_EQ(1, form.set.baud_rate_index);
+    EXPECT_EQ(1, form.set.system);
+    mnuBaudRate_Click(form, 3);
+    EXPECT_TRUE(ui.Take().empty());
+    EXPECT_EQ(c.bytes.has_value(), TempDir::Exists(Ini()));
+    if (c.bytes) {
+      EXPECT_EQ(*c.bytes, TempDir::Read(Ini()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace t7366
