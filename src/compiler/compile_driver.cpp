@@ -43,9 +43,7 @@ bool WriteTestSetHeader(CompileRun& run, int row) {
     PrintLine(run, "TEST SET NAME: " + name + ": " + word + " Test");
     PrintBanner(run, "", '*');
   } else {
-    run.records.push_back(
-        {ScriptRecord::Kind::kName, 0,
-         "AUTotest:NAME " + word + ",'" + (row == 0 ? name : std::string()) + "'"});
+    AddName(run.records, "AUTotest:NAME " + word + ",'" + (row == 0 ? name : std::string()) + "'");
   }
   ResetChangeMemory(run);
   run.connection_open = 0;
@@ -151,7 +149,7 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
     PrintLine(run, "File Name: " + file_name);
     PrintBanner(run, "", '*');
   } else {
-    run.records.push_back({ScriptRecord::Kind::kCommand, 0, "A"});
+    AddCommand(run.records, "A");
   }
 
   // Group loop.
@@ -203,8 +201,7 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
 
   if (Aborted(run)) return finish(false);
   host.SetBusyCursor(true);
-  outcome.bytes = BuildScriptBytes(run.records, encoding);
-  run.records.clear();
+  outcome.bytes = TakeScriptBytes(run.records, encoding);
   if (!options.capture_bytes) {
     std::string& pending = host.PendingScriptFile();
     const std::string pending_before = pending;

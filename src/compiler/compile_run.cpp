@@ -90,19 +90,19 @@ int FindExtensionDot(std::string& file_name) {
   return static_cast<int>(file_name.size());
 }
 
-void WriteCommand(CompileRun& run, std::string text) {
+void WriteCommand(CompileRun& run, std::string_view text) {
   if (run.listing) return;
-  run.records.push_back({ScriptRecord::Kind::kCommand, 0, std::move(text)});
+  AddCommand(run.records, text);
 }
 
 void WriteLabel(CompileRun& run, int digit) {
   if (run.listing) return;
-  run.records.push_back({ScriptRecord::Kind::kLabel, digit, {}});
+  AddLabel(run.records, digit);
 }
 
 void WriteJump(CompileRun& run, int digit) {
   if (run.listing) return;
-  run.records.push_back({ScriptRecord::Kind::kJump, digit, {}});
+  AddJump(run.records, digit);
 }
 
 void PrintLine(CompileRun& run, std::string_view line) {

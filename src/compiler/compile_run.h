@@ -45,7 +45,7 @@ struct CompileRun {
   std::vector<std::string_view> fields;  // its fields, fields[n - 1] is field n
 
   // Output.
-  std::vector<ScriptRecord> records;
+  ScriptRecords records;
   std::string listing_text;
 
   // Where errors are reported from.
@@ -79,7 +79,7 @@ int FindExtensionDot(std::string& file_name);
 
 // Output helpers. The script ones write nothing in a listing run and the
 // listing ones nothing in a script run.
-void WriteCommand(CompileRun& run, std::string text);
+void WriteCommand(CompileRun& run, std::string_view text);
 void WriteLabel(CompileRun& run, int digit);
 void WriteJump(CompileRun& run, int digit);
 void PrintLine(CompileRun& run, std::string_view line);

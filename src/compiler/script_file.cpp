@@ -1,9 +1,69 @@
 #include "compiler/script_file.h"
 
 #include <array>
-#include <optional>
+#include <charconv>
+#include <cstring>
 
 namespace t7366 {
+namespace {
+
+using Kind = ScriptRecords::Kind;
+
+void Add(ScriptRecords& records, Kind kind, int digit, std::string_view text) {
+  ScriptRecords::Entry entry;
+  entry.kind = kind;
+  entry.digit = static_cast<std::uint8_t>(digit < 0 ? 0 : (digit > 9 ? 9 : digit));
+  entry.offset = records.text.size();
+  entry.length = static_cast<std::uint32_t>(text.size());
+  records.text += text;
+  records.entries.push_back(entry);
+}
+
+// Walks the single quotes of a line with an "inside a string" flag: a quote
+// becomes a double quote when the flag is off, before a comma or at the end.
+void ConvertQuotesInPlace(char* line, std::size_t size) {
+  bool inside = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (line[i] != '\'') continue;
+    if (!inside || i + 1 == size || line[i + 1] == ',') {
+      line[i] = '"';
+      inside = !inside;
+    }
+  }
+}
+
+constexpr long kUnresolved = -1;
+
+void AppendLine(std::string& out, std::string_view line) {
+  const std::size_t start = out.size();
+  out += line;
+  if (std::memchr(line.data(), '\'', line.size()) != nullptr) {
+    ConvertQuotesInPlace(out.data() + start, line.size());
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+void AddCommand(ScriptRecords& records, std::string_view text) {
+  Add(records, Kind::kCommand, 0, text);
+}
+
+void AddName(ScriptRecords& records, std::string_view text) {
+  FlushScriptGroup(records);
+  Add(records, Kind::kName, 0, text);
+}
+
+void AddLabel(ScriptRecords& records, int digit) {
+  Add(records, Kind::kLabel, digit, {});
+}
+void AddJump(ScriptRecords& records, int digit) {
+  Add(records, Kind::kJump, digit, {});
+}
+
+std::string_view TextOf(const ScriptRecords& records, const ScriptRecords::Entry& entry) {
+  return std::string_view(records.text).substr(entry.offset, entry.length);
+}
 
 unsigned char EncodeScriptChar(unsigned char c, int encoding) {
   if (encoding == 0) return c;
@@ -12,83 +72,78 @@ unsigned char EncodeScriptChar(unsigned char c, int encoding) {
 
 std::string ConvertQuotes(std::string_view line) {
   std::string out(line);
-  bool inside = false;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] != '\'') continue;
-    const bool last = i + 1 == out.size();
-    if (!inside || last || out[i + 1] == ',') {
-      out[i] = '"';
-      inside = !inside;
-    }
-  }
+  ConvertQuotesInPlace(out.data(), out.size());
   return out;
 }
 
-std::vector<std::string> ResolveScriptLines(const std::vector<ScriptRecord>& records) {
-  using Kind = ScriptRecord::Kind;
-  const std::size_t count = records.size();
-  // Forward: the line number of every record (for a label, the number of the
-  // line that follows it) and the name line of the group it lies in.
-  std::vector<long> line_of(count);
-  std::vector<long> name_of(count);
-  long lines = 0;
-  long name_line = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (records[i].kind == Kind::kName) name_line = lines;
-    line_of[i] = lines;
-    name_of[i] = name_line;
-    if (records[i].kind != Kind::kLabel) ++lines;
+void FlushScriptGroup(ScriptRecords& records) {
+  // The pending records start with the group's name line (line 0), or with
+  // the first line of the file, so line numbers count from the start here.
+  // Backward: the line after the nearest following label of each digit.
+  std::vector<long> targets;  // of the jumps, last jump first
+  long total = 0;
+  for (const auto& e : records.entries) total += e.kind != Kind::kLabel ? 1 : 0;
+  std::array<long, 10> next_label;
+  next_label.fill(kUnresolved);
+  long lines_after = 0;
+  for (auto it = records.entries.rbegin(); it != records.entries.rend(); ++it) {
+    if (it->kind == Kind::kLabel) {
+      for (int t = 0; t <= it->digit; ++t) {
+        next_label[static_cast<std::size_t>(t)] = total - lines_after;
+      }
+      continue;
+    }
+    if (it->kind == Kind::kJump) targets.push_back(next_label[it->digit]);
+    ++lines_after;
   }
-  // Backward: for each jump, the nearest following label of its group whose
-  // digit is at least the jump's target.
-  std::vector<std::optional<long>> target(count);
-  std::array<std::optional<long>, 10> next_label{};
-  for (std::size_t i = count; i-- > 0;) {
-    const ScriptRecord& r = records[i];
-    if (r.kind == Kind::kName) {
-      next_label.fill(std::nullopt);
-    } else if (r.kind == Kind::kLabel) {
-      for (int t = 0; t <= r.digit && t < 10; ++t)
-        next_label[static_cast<std::size_t>(t)] = line_of[i];
-    } else if (r.kind == Kind::kJump && r.digit >= 0 && r.digit < 10) {
-      target[i] = next_label[static_cast<std::size_t>(r.digit)];
+  // Forward: the lines.
+  std::string& out = records.done;
+  for (const auto& e : records.entries) {
+    if (e.kind == Kind::kLabel) continue;
+    if (e.kind != Kind::kJump) {
+      AppendLine(out, TextOf(records, e));
+      continue;
+    }
+    const long target = targets.back();
+    targets.pop_back();
+    if (target == kUnresolved) {
+      AppendLine(out, "AUTotest:FAIL:BREak");
+    } else {
+      char line[40] = "AUTotest:FAIL:GOTO ";
+      const std::size_t prefix = std::strlen(line);
+      const auto end = std::to_chars(line + prefix, line + sizeof line, target).ptr;
+      AppendLine(out, std::string_view(line, static_cast<std::size_t>(end - line)));
     }
   }
-  std::vector<std::string> out;
-  out.reserve(static_cast<std::size_t>(lines));
-  for (std::size_t i = 0; i < count; ++i) {
-    const ScriptRecord& r = records[i];
-    switch (r.kind) {
-      case Kind::kLabel:
-        break;
-      case Kind::kCommand:
-      case Kind::kName:
-        out.push_back(r.text);
-        break;
-      case Kind::kJump:
-        out.push_back(target[i] ? "AUTotest:FAIL:GOTO " + std::to_string(*target[i] - name_of[i])
-                                : std::string("AUTotest:FAIL:BREak"));
-        break;
-    }
-  }
-  return out;
+  records.entries.clear();
+  records.text.clear();
 }
 
-std::string BuildScriptBytes(const std::vector<ScriptRecord>& records, int encoding) {
-  std::string bytes;
-  const std::vector<std::string> lines = ResolveScriptLines(records);
-  std::size_t size = 0;
-  for (const auto& line : lines) size += line.size() + 2;
-  bytes.reserve(size);
-  for (const auto& line : lines) {
-    bytes += ConvertQuotes(line);
-    bytes += "\r\n";
-  }
+std::string TakeScriptBytes(ScriptRecords& records, int encoding) {
+  FlushScriptGroup(records);
+  std::string bytes = std::move(records.done);
+  records.done.clear();
   if (encoding != 0) {
-    for (char& c : bytes)
+    for (char& c : bytes) {
       c = static_cast<char>(EncodeScriptChar(static_cast<unsigned char>(c), encoding));
+    }
   }
   return bytes;
+}
+
+std::string BuildScriptBytes(ScriptRecords records, int encoding) {
+  return TakeScriptBytes(records, encoding);
+}
+
+std::vector<std::string> ResolveScriptLines(ScriptRecords records) {
+  const std::string bytes = TakeScriptBytes(records, 0);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", start);
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
 }
 
 }  // namespace t7366

@@ -3,22 +3,36 @@
 // encodes every byte.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace t7366 {
 
-// A record is a command line, a group's name line, a label ("[0]".."[3]",
-// never written out) or a jump on failure to the next label of a digit at
-// least as high in the same group. Jumps are typed, so no user text can ever
-// be mistaken for one.
-struct ScriptRecord {
-  enum class Kind { kCommand, kName, kLabel, kJump };
-  Kind kind = Kind::kCommand;
-  int digit = 0;     // label digit or jump target
-  std::string text;  // command or name line
+// The records of a script run. A record is a command line, a group's name
+// line, a label ("[0]".."[3]", never written out) or a jump on failure to the
+// next label of a digit at least as high in the same group. Jumps are typed,
+// so no user text can ever be mistaken for one. Texts are kept back to back
+// in one buffer, so that a large plan costs few allocations.
+struct ScriptRecords {
+  enum class Kind : std::uint8_t { kCommand, kName, kLabel, kJump };
+  struct Entry {
+    Kind kind = Kind::kCommand;
+    std::uint8_t digit = 0;  // label digit or jump target
+    std::uint32_t length = 0;
+    std::size_t offset = 0;  // of the text in `text`
+  };
+  std::string text;            // texts of the pending records
+  std::vector<Entry> entries;  // pending records (the current group)
+  std::string done;            // finished lines: quotes converted, CR LF
 };
+
+void AddCommand(ScriptRecords& records, std::string_view text);
+void AddName(ScriptRecords& records, std::string_view text);
+void AddLabel(ScriptRecords& records, int digit);
+void AddJump(ScriptRecords& records, int digit);
+std::string_view TextOf(const ScriptRecords& records, const ScriptRecords::Entry& entry);
 
 // ScriptEncoding 0 writes bytes plain; 1 rotates every byte right by one bit.
 unsigned char EncodeScriptChar(unsigned char c, int encoding);
@@ -27,13 +41,18 @@ unsigned char EncodeScriptChar(unsigned char c, int encoding);
 // inside a string stays.
 std::string ConvertQuotes(std::string_view line);
 
-// The text of every output line, jumps resolved to "AUTotest:FAIL:GOTO n"
-// (n counted from the group's name line) or "AUTotest:FAIL:BREak". A label
-// with no line after it in its group resolves to the number one past the
-// group's last line; labels themselves are not written.
-std::vector<std::string> ResolveScriptLines(const std::vector<ScriptRecord>& records);
+// The post-pass of the pending records into `done`: jumps resolved to
+// "AUTotest:FAIL:GOTO n" (n counted from the group's name line, which is
+// line 0) or "AUTotest:FAIL:BREak"; quotes converted; CR LF after every
+// line. A label with no line after it in its group resolves to the number
+// one past the group's last line; labels are not written.
+void FlushScriptGroup(ScriptRecords& records);
 
-// The bytes of the script file: quote conversion, CR LF, encoding.
-std::string BuildScriptBytes(const std::vector<ScriptRecord>& records, int encoding);
+// The bytes of the script file, every byte encoded; the records are used up.
+std::string TakeScriptBytes(ScriptRecords& records, int encoding);
+std::string BuildScriptBytes(ScriptRecords records, int encoding);
+
+// The output lines (without CR LF), for inspection.
+std::vector<std::string> ResolveScriptLines(ScriptRecords records);
 
 }  // namespace t7366

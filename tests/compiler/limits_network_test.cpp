@@ -109,26 +109,20 @@ TEST(LimitsNetworkTest, FailAndRepeatActions) {
     int fail;
     bool to_label3;
     std::string repeat;
-    std::vector<ScriptRecord> records;
+    std::vector<std::string> records;
   };
-  using K = ScriptRecord::Kind;
   const std::vector<Case> cases = {
-      {0, true, "", {{K::kCommand, 0, "AUTotest:FAIL:BREak"}}},
-      {1, false, "0", {{K::kJump, 2, ""}}},
-      {1, true, "3", {{K::kCommand, 0, "AUTotest:FAIL:REPeat 3"}, {K::kJump, 3, ""}}},
-      {2, true, "255", {{K::kCommand, 0, "AUTotest:FAIL:REPeat 255"}, {K::kJump, 3, ""}}},
+      {0, true, "", {"AUTotest:FAIL:BREak"}},
+      {1, false, "0", {"GOTO [2]"}},
+      {1, true, "3", {"AUTotest:FAIL:REPeat 3", "GOTO [3]"}},
+      {2, true, "255", {"AUTotest:FAIL:REPeat 255", "GOTO [3]"}},
       {2, false, "", {}},
   };
   for (const auto& c : cases) {
     LoadedStep step({.fail = c.fail, .settings = {"", "", "", "", "", "", "", c.repeat, ""}});
     WriteRepeatCommand(step.run);
     WriteFailAction(step.run, c.to_label3);
-    ASSERT_EQ(c.records.size(), step.run.records.size()) << c.fail;
-    for (std::size_t i = 0; i < c.records.size(); ++i) {
-      EXPECT_EQ(c.records[i].kind, step.run.records[i].kind);
-      EXPECT_EQ(c.records[i].digit, step.run.records[i].digit);
-      EXPECT_EQ(c.records[i].text, step.run.records[i].text);
-    }
+    EXPECT_EQ(c.records, step.Records()) << c.fail << " " << c.to_label3;
   }
 }
 

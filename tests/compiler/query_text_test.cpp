@@ -89,7 +89,7 @@ TEST(QueryTextTest, CallNumberCommand) {
     spec.texts = texts;
     LoadedStep step(spec);
     WriteCallNumberCommand(step.run, 1);
-    EXPECT_EQ(lines, step.Lines()) << text;
+    EXPECT_EQ(lines, step.Records()) << text;
   }
 }
 

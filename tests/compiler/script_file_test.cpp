@@ -8,31 +8,58 @@
 namespace t7366 {
 namespace {
 
-using Kind = ScriptRecord::Kind;
+using Kind = ScriptRecords::Kind;
 
-ScriptRecord Cmd(std::string text) {
+struct Rec {
+  Kind kind;
+  int digit;
+  std::string text;
+};
+
+Rec Cmd(std::string text) {
   return {Kind::kCommand, 0, std::move(text)};
 }
-ScriptRecord Name(std::string text) {
+Rec Name(std::string text) {
   return {Kind::kName, 0, std::move(text)};
 }
-ScriptRecord Label(int digit) {
+Rec Label(int digit) {
   return {Kind::kLabel, digit, {}};
 }
-ScriptRecord Jump(int digit) {
+Rec Jump(int digit) {
   return {Kind::kJump, digit, {}};
+}
+
+ScriptRecords Build(const std::vector<Rec>& recs) {
+  ScriptRecords records;
+  for (const Rec& r : recs) {
+    switch (r.kind) {
+      case Kind::kCommand:
+        AddCommand(records, r.text);
+        break;
+      case Kind::kName:
+        AddName(records, r.text);
+        break;
+      case Kind::kLabel:
+        AddLabel(records, r.digit);
+        break;
+      case Kind::kJump:
+        AddJump(records, r.digit);
+        break;
+    }
+  }
+  return records;
 }
 
 // The intermediate records of a set named Final with one CABLE group.
 TEST(ScriptFileTest, WorkedTableGivesLabelsJumpNumbersAndBreak) {
-  const std::vector<ScriptRecord> records = {Cmd("A"),
-                                             Name("AUTotest:NAME CABLE,'Final'"),
-                                             Cmd("CALL:NETWork:TYPE GSM"),
-                                             Cmd("CALL:MS"),
-                                             Jump(2),
-                                             Label(2),
-                                             Cmd("CALL:MS:RELease"),
-                                             Jump(3)};
+  const std::vector<Rec> records = {Cmd("A"),
+                                    Name("AUTotest:NAME CABLE,'Final'"),
+                                    Cmd("CALL:NETWork:TYPE GSM"),
+                                    Cmd("CALL:MS"),
+                                    Jump(2),
+                                    Label(2),
+                                    Cmd("CALL:MS:RELease"),
+                                    Jump(3)};
   EXPECT_EQ(
       "A\r\n"
       "AUTotest:NAME CABLE,\"Final\"\r\n"
@@ -41,12 +68,12 @@ TEST(ScriptFileTest, WorkedTableGivesLabelsJumpNumbersAndBreak) {
       "AUTotest:FAIL:GOTO 4\r\n"
       "CALL:MS:RELease\r\n"
       "AUTotest:FAIL:BREak\r\n",
-      BuildScriptBytes(records, 0));
+      BuildScriptBytes(Build(records), 0));
 }
 
 struct JumpCase {
   const char* what;
-  std::vector<ScriptRecord> records;
+  std::vector<Rec> records;
   std::vector<std::string> lines;
 };
 
@@ -75,10 +102,13 @@ TEST(ScriptFileTest, JumpResolution) {
        {"N", "AUTotest:FAIL:GOTO 2", "x"}},
       {"a command with brackets is no jump",
        {Name("N"), Cmd("AUTotest:QUESTION ,'','Press [2]','',''"), Label(2), Cmd("x")},
-       {"N", "AUTotest:QUESTION ,'','Press [2]','',''", "x"}},
+       {"N", "AUTotest:QUESTION ,\"\",\"Press [2]\",\"\",\"\"", "x"}},
+      {"a jump stays in its group, however long",
+       {Cmd("A"), Name("N"), Jump(3), Cmd("x"), Name("M"), Cmd("y"), Label(3), Cmd("z")},
+       {"A", "N", "AUTotest:FAIL:BREak", "x", "M", "y", "z"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.lines, ResolveScriptLines(c.records)) << c.what;
+    EXPECT_EQ(c.lines, ResolveScriptLines(Build(c.records))) << c.what;
   }
 }
 
@@ -92,7 +122,7 @@ TEST(ScriptFileTest, EncodeScriptCharRotatesRightByOneBit) {
 }
 
 TEST(ScriptFileTest, RotatedLinesEndWith134And5) {
-  const std::string bytes = BuildScriptBytes({Cmd("A")}, 1);
+  const std::string bytes = BuildScriptBytes(Build({Cmd("A")}), 1);
   EXPECT_EQ(std::string("\xA0\x86\x05", 3), bytes);
 }
 

@@ -54,6 +54,25 @@ struct LoadedStep {
     return out;
   }
   std::vector<std::string> Lines() const { return ResolveScriptLines(run.records); }
+  // The records as written: texts, "[d]" for labels, "GOTO [d]" for jumps.
+  std::vector<std::string> Records() const {
+    std::vector<std::string> out;
+    for (const auto& e : run.records.entries) {
+      const std::string digit = "[" + std::to_string(e.digit) + "]";
+      switch (e.kind) {
+        case ScriptRecords::Kind::kLabel:
+          out.push_back(digit);
+          break;
+        case ScriptRecords::Kind::kJump:
+          out.push_back("GOTO " + digit);
+          break;
+        default:
+          out.emplace_back(TextOf(run.records, e));
+          break;
+      }
+    }
+    return out;
+  }
   RecordHost host;
   CompileRun run;
 };

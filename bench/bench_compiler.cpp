@@ -1,0 +1,160 @@
+// Script compile speed of generated test sets of 1,000 to 100,000 steps
+// (every measurement kind, handovers, queries, GPRS and BER/BLER loops),
+// beside the time to load the same file. Goals: compile of 100,000 steps at
+// most 4 times the load, at least 50,000 steps/s, cost linear in the steps.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "compiler/compiler.h"
+#include "model/cfg_file.h"
+#include "model/step_record.h"
+#include "record_host.h"
+
+namespace t7366 {
+namespace {
+
+struct Step {
+  std::initializer_list<int> calls = {}, releases = {}, meas = {};
+  std::array<std::string, kSettingCount> settings = {};
+  std::initializer_list<std::pair<int, const char*>> texts = {};
+};
+
+std::string Record(const Step& step, int number) {
+  StepRecordParts parts;
+  parts.name = "Step " + std::to_string(number);
+  for (int i : step.calls)
+    SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i)]);
+  for (int i : step.releases) {
+    SetOptionFlag(parts.flags, kReleaseFlagPositions[static_cast<std::size_t>(i)]);
+  }
+  SetOptionFlag(parts.flags, kFailFlagPositions[1]);
+  for (int i : step.meas)
+    SetOptionFlag(parts.flags, kMeasFlagPositions[static_cast<std::size_t>(i)]);
+  SetOptionFlag(parts.flags, kTxSlotFlagPosition);
+  parts.settings = step.settings;
+  for (const auto& [field, text] : step.texts) SetStepText(parts.texts, field, text);
+  return ComposeStepRecord(parts);
+}
+
+// A cycle of eight steps that compiles without errors under the 7252 GPRS
+// Meas. model, with a group header every 96 steps.
+TestSetState GenerateSet(int steps) {
+  const std::array<std::string, kSettingCount> two = {"-60.0", "", "5", " 0 1 ", " 5 7 ",
+                                                      "12",    "", "2", "1"};
+  const std::array<std::string, kSettingCount> one = {"-70.0", "", "6", " 1 ", " 7 ",
+                                                      "12",    "", "",  "1"};
+  const std::initializer_list<std::pair<int, const char*>> limits = {
+      {1, "CALL|Dial '0815' and press SEND"},
+      {2, "END|Press END"},
+      {3, "AUDIO|Speak|\nnow"},
+      {4, "CALL|Answer"},
+      {5, "FAIL|PASS|"},
+      {6, "Check|Display ok?"},
+      {7, "FAIL|PASS|3|"},
+      {8, "Serial|Enter number"},
+      {9, "True||5|Label"},
+      {15, "2.0"},
+      {17, "3.0"},
+      {30, "4"},
+      {31, "20.0"},
+      {32, "5.0"},
+      {33, "90"},
+      {34, "0.5"},
+      {35, "4"},
+      {36, "1.5"},
+      {37, "3"},
+      {40, "-102.0"},
+      {48, "2.44"},
+      {56, "1.00"},
+      {41, "-104.0"},
+      {49, "2.44"},
+      {67, "10000"},
+      {68, "200"},
+      {72, "2"},
+      {73, "GPRS|Switch on"},
+      {74, "-80.0"},
+      {82, "10.00"},
+      {90, "20.00"}};
+  const Step cycle[] = {
+      {.calls = {0}, .meas = {1, 2, 3, 4, 5, 6, 7, 8, 15, 13}, .settings = two, .texts = limits},
+      {.meas = {1, 6, 7, 10, 12}, .settings = one, .texts = limits},
+      {.meas = {9, 14}, .settings = one, .texts = limits},
+      {.releases = {0}, .settings = one, .texts = limits},
+      {.calls = {2}, .meas = {1, 16, 17}, .settings = two, .texts = limits},
+      {.releases = {2}, .settings = two, .texts = limits},
+      {.meas = {11}, .settings = one, .texts = limits},
+      {.calls = {1}, .releases = {1}, .meas = {0, 9}, .settings = one, .texts = limits},
+  };
+  TestSetState set;
+  set.name = "Benchmark";
+  set.model = 4;
+  set.system = 1;
+  set.rows.reserve(static_cast<std::size_t>(steps + steps / 96 + 1));
+  for (int i = 0; i < steps; ++i) {
+    if (i % 96 == 0) set.rows.push_back(NewStepRecord(i % 192 == 0 ? kCable : kAir));
+    set.rows.push_back(Record(cycle[i % 8], i));
+  }
+  return set;
+}
+
+std::string TempPath() {
+  return "/tmp/t7366-bench-compiler-" + std::to_string(::getpid()) + ".CFG";
+}
+
+void BM_LoadTestSet(benchmark::State& state) {
+  TestSetState set = GenerateSet(static_cast<int>(state.range(0)));
+  const std::string path = TempPath();
+  if (SaveTestSetFile(set, path)) state.SkipWithError("save failed");
+  for (auto _ : state) {
+    TestSetState loaded;
+    if (LoadTestSetFile(loaded, false, path)) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(loaded.rows.data());
+  }
+  state.SetItemsProcessed(state.range(0) * state.iterations());
+  std::remove(path.c_str());
+}
+
+void BM_CompileScript(benchmark::State& state) {
+  TestSetState set = GenerateSet(static_cast<int>(state.range(0)));
+  set.file_name = TempPath();
+  test::RecordHost host(std::move(set));
+  CompileOptions options;
+  options.interactive = false;
+  options.capture_bytes = true;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const CompileOutcome outcome = CompileTestSet(host, false, options);
+    if (outcome.state != 0) state.SkipWithError("the generated set does not compile cleanly");
+    bytes = outcome.bytes.size();
+  }
+  state.SetItemsProcessed(state.range(0) * state.iterations());
+  state.counters["script_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+void BM_CompileListing(benchmark::State& state) {
+  TestSetState set = GenerateSet(static_cast<int>(state.range(0)));
+  set.file_name = TempPath();
+  test::RecordHost host(std::move(set));
+  CompileOptions options;
+  options.interactive = false;
+  options.capture_bytes = true;
+  for (auto _ : state) {
+    const CompileOutcome outcome = CompileTestSet(host, true, options);
+    benchmark::DoNotOptimize(outcome.bytes.data());
+  }
+  state.SetItemsProcessed(state.range(0) * state.iterations());
+}
+
+BENCHMARK(BM_LoadTestSet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileScript)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileListing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace t7366
+
+BENCHMARK_MAIN();
