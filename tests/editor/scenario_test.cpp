@@ -1,1 +1,222 @@
+// A technician's session at the main window, start to finish, with the
+// example settings file: every record, file and question is checked.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/file_commands.h"
+#include "editor/form_fixture.h"
+#include "editor/interlocks.h"
+#include "editor/option_rules.h"
+#include "editor/step_transfer.h"
+#include "editor/temp_dir.h"
+#include "model/quoted_file.h"
+#include "model/settings_file.h"
+
+namespace t7366 {
+namespace {
+
+using test::FakeUiServices;
+using test::Header;
+using test::Step;
+using test::TempDir;
+using test::W;
+
+std::vector<std::string> Strings(std::initializer_list<std::string> list) {
+  return list;
+}
+
+// The step texts of a record: everything after its second bullet.
+std::string TextsOf(const std::string& record) {
+  const std::size_t first = record.find(kBullet);
+  return record.substr(record.find(kBullet, first + 1) + 1);
+}
+
+class ExampleSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(EXAMPLES_DIR) + "/ZA7V50.INI", dir_.Path("ZA7V50.INI"));
+    Form_Load(form_, "", dir_.str());
+  }
+  TempDir dir_{"t7366-scenario"};
+  FakeUiServices ui_;
+  MainForm form_ = MakeMainForm(ui_);
+};
+
+TEST_F(ExampleSettingsTest, TemplatesLoadCleanlyAndStoreUnchanged) {
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ(dir_.str(), form_.SettingsDirectory);
+  EXPECT_EQ(262, form_.set.mcc);
+  EXPECT_EQ(1, form_.set.mnc);
+  EXPECT_EQ(1, form_.set.model);
+  EXPECT_TRUE(form_.mnuComPort[1].checked);
+  EXPECT_TRUE(form_.mnuBaudRate[1].checked);
+  const std::vector<std::string> names = {
+      "Call from Mobile",    "Call from Base",    "Location Update",
+      "Release from Mobile", "Release from Base", "Audio Loop",
+      "BER/FER -102 dBm",    "GPRS Attach",       "SMS from Mobile"};
+  EXPECT_FALSE(form_.mnuStandard[0].visible);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    EXPECT_EQ(names[k], form_.mnuStandard[k + 1].caption);
+    EXPECT_TRUE(form_.mnuStandard[k + 1].visible);
+  }
+  EXPECT_FALSE(form_.mnuStandard[names.size() + 1].visible);
+  EXPECT_EQ("New Test", RowCaption(form_.StandardTests[0]));
+
+  for (std::size_t k = 0; k <= names.size(); ++k) {
+    SCOPED_TRACE(k);
+    const std::string& tmpl = form_.StandardTests[k];
+    ClearRows(form_);
+    AppendRows(form_, {tmpl, Header(kAir)});
+    form_.set.modified = false;
+    SetTestListIndex(form_, 0);
+    EXPECT_FALSE(ErrMainFrmTxt(form_));
+    SetTestListIndex(form_, 1);
+    EXPECT_EQ(tmpl, form_.set.rows[0]);
+    EXPECT_FALSE(form_.set.modified);
+  }
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ(W("SMS|Send 'Hello World'"), GetStepText(TextsOf(form_.StandardTests[9]), 100));
+}
+
+TEST_F(ExampleSettingsTest, TechnicianBuildsSavesAndReloadsATestSet) {
+  Form_Activate(form_);
+  EXPECT_EQ(Strings({"message [] OK: Tarnvik 7366 Utility Software Version 3.20\rEditor and "
+                     "compiler of automatic test plans for GSM radio testers"}),
+            ui_.Take());
+  EXPECT_EQ("Tarnvik 7366 Utility Software ", form_.caption);
+
+  // A new test set with a CABLE group: "&Add Test", then a standard test.
+  mnuFile_Click(form_, 0);
+  SetTestSetName(form_, "Bench \"A\"");
+  mnuTest_Click(form_, 7);
+  SetTestListIndex(form_, 0);
+  mnuTest_Click(form_, 1);
+  mnuStandard_Click(form_, 1);
+  EXPECT_TRUE(ui_.Take().empty());
+  ASSERT_EQ(3u, form_.set.rows.size());
+  EXPECT_EQ(Header(kCable), form_.set.rows[0]);
+  EXPECT_EQ(form_.StandardTests[0], form_.set.rows[1]);
+  EXPECT_EQ(form_.StandardTests[1], form_.set.rows[2]);
+  EXPECT_EQ(2, form_.CurrentStepIndex);
+  EXPECT_TRUE(form_.BtnText[1].visible);  // the call's text button
+
+  // Edit the new step: a call from base with power level, release from base.
+  SetTestListIndex(form_, 1);
+  SetTestName(form_, "Base call");
+  SetCheck(form_, CheckArray::kCall, 1, 1);
+  SetCheck(form_, CheckArray::kMeas, 1, 1);
+  SetCheck(form_, CheckArray::kRelease, 1, 1);
+  SetTchSelected(form_, 3, 2, true);
+  SetTchSelected(form_, 4, 21, true);
+  form_.TxtSetting[0].text = "-150";
+  TxtSetting_LostFocus(form_, 0);
+  EXPECT_EQ(Strings({"message [] OK: Insert Value between -117 and -38", "focus TxtSetting 0"}),
+            ui_.Take());
+  // The commands refuse until the value is corrected.
+  mnuTest_Click(form_, 11);
+  mnuFile_Click(form_, 3);
+  EXPECT_EQ(Strings({"message [] OK: Insert Value between -117 and -38", "focus TxtSetting 0",
+                     "message [] OK: Insert Value between -117 and -38", "focus TxtSetting 0"}),
+            ui_.Take());
+  form_.TxtSetting[0].text = "-75";
+  TxtSetting_LostFocus(form_, 0);
+  EXPECT_EQ("-75.0", form_.TxtSetting[0].text);
+  form_.TxtSetting[8].text = "3";
+  TxtSetting_LostFocus(form_, 8);
+  EXPECT_TRUE(ui_.Take().empty());
+
+  // Dual band: the walk over the steps ends on row 0; the BCCH band of the
+  // call is chosen, then the standard test is moved above the edited step.
+  SetOption(form_, OptionArray::kSystem, 4, true);
+  EXPECT_TRUE(form_.Frame[7].visible);
+  EXPECT_EQ(0, form_.CurrentStepIndex);
+  SetTestListIndex(form_, 1);
+  SetCheck(form_, CheckArray::kBcch, 1, 1);
+  SetCheck(form_, CheckArray::kBcch, 0, 1);
+  EXPECT_EQ(0, form_.ChkBCCH[1].value);
+  const std::string base_call =
+      Step("Base call", {1, 3, 5, 8, 28}, {"-75.0", "", "", " 2 ", " 30 ", "", "", "", "3"});
+  SetTestListIndex(form_, 2);
+  EXPECT_EQ(base_call, form_.set.rows[1]);
+  mnuTest_Click(form_, 11);
+  EXPECT_EQ((std::vector<std::string>{Header(kCable), form_.StandardTests[1], base_call}),
+            form_.set.rows);
+  EXPECT_EQ(1, form_.TestList.list_index);
+
+  // An AIR group with a copy of the base call, and a row removed.
+  SetTestListIndex(form_, 2);
+  mnuTest_Click(form_, 2);
+  SetTestListIndex(form_, 3);
+  mnuTest_Click(form_, 8);
+  EXPECT_EQ(Header(kAir), form_.set.rows[3]);
+  mnuStandard_Click(form_, 5);  // "Release from Base" below the copy
+  ui_.answers = {MsgResult::kYes};
+  SetTestListIndex(form_, 5);
+  mnuTest_Click(form_, 3);
+  EXPECT_EQ(Strings({"message [Remove Test] YesNo: Are you sure?"}), ui_.Take());
+  const std::vector<std::string> rows = {Header(kCable), form_.StandardTests[1], base_call,
+                                         Header(kAir), base_call};
+  EXPECT_EQ(rows, form_.set.rows);
+  EXPECT_TRUE(form_.set.modified);
+
+  // Save: the name is asked for, the file written, the title set.
+  const std::string path = dir_.Path("bench");
+  ui_.files = {path};
+  mnuFile_Click(form_, 3);
+  EXPECT_EQ(Strings({"file save [File Save As] "}), ui_.Take());
+  EXPECT_EQ(path + ".CFG", form_.caption);
+  EXPECT_FALSE(form_.set.modified);
+  std::string expected;
+  AppendQuotedLine(expected,
+                   "TARNVIK 7x50 GSM Tester File1141262"
+                   "01: Bench 'A'");
+  AppendQuotedLine(expected, "C");
+  AppendQuotedLine(expected, RowToFileLine(form_.StandardTests[1]));
+  AppendQuotedLine(expected, RowToFileLine(base_call));
+  AppendQuotedLine(expected, "A");
+  AppendQuotedLine(expected, RowToFileLine(base_call));
+  EXPECT_EQ(expected, TempDir::Read(path + ".CFG"));
+
+  // New, then load it back.
+  mnuFile_Click(form_, 0);
+  EXPECT_TRUE(form_.set.rows.empty());
+  ui_.files = {path + ".CFG"};
+  mnuFile_Click(form_, 1);
+  EXPECT_EQ(Strings({"file open [File Load] "}), ui_.Take());
+  EXPECT_EQ(rows, form_.set.rows);
+  EXPECT_EQ("Bench 'A'", form_.set.name);
+  EXPECT_EQ(4, form_.set.system);
+  EXPECT_EQ(path + ".CFG", form_.caption);
+  EXPECT_EQ(-1, form_.CurrentStepIndex);
+
+  // "&Add File" appends the steps without their group headers.
+  ui_.files = {path + ".CFG"};
+  mnuFile_Click(form_, 2);
+  EXPECT_EQ(Strings({"file open [File Add] " + path + ".CFG"}), ui_.Take());
+  std::vector<std::string> added = rows;
+  added.insert(added.end(), {form_.StandardTests[1], base_call, base_call});
+  EXPECT_EQ(added, form_.set.rows);
+  EXPECT_TRUE(form_.set.modified);
+  EXPECT_EQ(path + ".CFG", form_.set.file_name);
+
+  // Changing the baud rate rewrites the settings file with the current
+  // system; quitting asks to save and honours Cancel.
+  mnuBaudRate_Click(form_, 0);
+  EXPECT_TRUE(TempDir::Read(dir_.Path("ZA7V50.INI"))
+                  .starts_with("\"TARNVIK 7x50 GSM Tester File1041262"
+                               "01: Tarnvik 7366 standard tests\"\r\n"));
+  ui_.answers = {MsgResult::kCancel, MsgResult::kYes};
+  EXPECT_FALSE(Form_Unload(form_));
+  EXPECT_TRUE(Form_Unload(form_));
+  EXPECT_EQ(Strings({"message [Quit] YesNoCancel Question: File not saved! Save?",
+                     "message [Quit] YesNoCancel Question: File not saved! Save?"}),
+            ui_.Take());
+  EXPECT_FALSE(form_.set.modified);
+  TestSetState reread;
+  EXPECT_FALSE(LoadTestSetFile(reread, false, path + ".CFG"));
+  EXPECT_EQ(added, reread.rows);
+}
+
+}  // namespace
+}  // namespace t7366
