@@ -1,0 +1,105 @@
+// Speed of the main window over large test sets: selecting rows one after
+// another (each selection stores the step left and loads the next), and the
+// GSM system and tester model changes, which walk every step of the set.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/interlocks.h"
+#include "editor/main_form.h"
+#include "editor/test_list.h"
+#include "model/step_record.h"
+
+namespace t7366 {
+namespace {
+
+class Silent : public UiServices {
+ public:
+  MsgResult ShowMessage(const MessageBoxSpec&) override { return MsgResult::kOk; }
+  std::optional<std::string> ChooseFile(const FileDialogSpec&) override { return std::nullopt; }
+  bool StartViewer(const std::string&) override { return false; }
+  void SetBusyCursor(bool) override {}
+  void FocusControl(const ControlRef&) override {}
+  void OpenLimitsDialog() override {}
+  void OpenNetworkParameterDialog() override {}
+  void OpenTextDialog() override {}
+  void OpenBerDialog() override {}
+  void StartDownload(const std::string&, int, int) override {}
+  void OpenCommWindow() override {}
+  void CloseMainWindow() override {}
+};
+
+// One group: a call with a BCCH band on top, then steps without a connect
+// option (the slowest case for the upward scans), some with a BCCH option.
+std::vector<std::string> OneGroup(int steps) {
+  std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(steps) + 1);
+  rows.push_back(NewStepRecord(kCable));
+  for (int i = 0; i < steps; ++i) {
+    StepRecordParts parts;
+    parts.name = "Step " + std::to_string(i);
+    if (i == 0) {
+      SetOptionFlag(parts.flags, kCallFlagPositions[0]);
+      SetOptionFlag(parts.flags, kBcchFlagPositions[0]);
+    }
+    SetOptionFlag(parts.flags, kFailFlagPositions[1]);
+    SetOptionFlag(parts.flags, kMeasFlagPositions[1]);
+    SetOptionFlag(parts.flags, kMeasFlagPositions[4]);
+    parts.settings = {
+        i % 7 == 0 ? "-112" : "-60.0", "", "5", " 0 1 ", " 5 10 29 ", "", "", "1", "2"};
+    SetStepText(parts.texts, 1, "CALL|Dial '0815' and press SEND");
+    SetStepText(parts.texts, 33, "90");
+    rows.push_back(ComposeStepRecord(parts));
+  }
+  return rows;
+}
+
+struct Window {
+  Silent ui;
+  MainForm form = MakeMainForm(ui);
+  Window(int steps, int system) {
+    SetOption(form, OptionArray::kSystem, system, true);
+    SetTestSetIndex(form, 1);
+    AppendRows(form, OneGroup(steps));
+  }
+};
+
+void BM_SelectNextRow(benchmark::State& state) {
+  Window window(static_cast<int>(state.range(0)), 6);
+  const int rows = static_cast<int>(window.form.set.rows.size());
+  int row = 0;
+  for (auto _ : state) {
+    SetTestListIndex(window.form, row);
+    row = row + 1 < rows ? row + 1 : 0;
+  }
+  benchmark::DoNotOptimize(window.form.TestName.text);
+}
+BENCHMARK(BM_SelectNextRow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_SystemChangeWalk(benchmark::State& state) {
+  Window window(static_cast<int>(state.range(0)), 1);
+  int system = 1;
+  for (auto _ : state) {
+    system = system == 1 ? 7 : 1;
+    SetOption(window.form, OptionArray::kSystem, system, true);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SystemChangeWalk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelChangeWalk(benchmark::State& state) {
+  Window window(static_cast<int>(state.range(0)), 1);
+  int model = 1;
+  for (auto _ : state) {
+    model = model == 1 ? 0 : 1;
+    SetTestSetIndex(window.form, model);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ModelChangeWalk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace t7366
+
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+# Speed of the main window: row selection and the model and system walks.
+add_executable(bench_editor ${CMAKE_CURRENT_LIST_DIR}/bench_editor.cpp)
+target_link_libraries(bench_editor PRIVATE t7366_editor benchmark::benchmark)
