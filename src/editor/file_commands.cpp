@@ -46,8 +46,10 @@ bool AskSaveIfModified(MainForm& form, std::string_view title) {
   box.default_button = MsgResult::kYes;
   switch (form.ui->ShowMessage(box)) {
     case MsgResult::kYes:
+      // A save that did not complete (cancelled, or failed) stops the
+      // command, so that no unsaved change is dropped.
       SaveTestSet(form, false);
-      return true;
+      return !form.set.modified;
     case MsgResult::kNo:
       form.set.modified = false;
       return true;

@@ -13,8 +13,8 @@ namespace t7366 {
 // The caption: the test set's full path, or the program title and a blank.
 void UpdateTitle(MainForm& form);
 
-// False when the user cancelled; Yes saves first (whether or not that
-// completes), No drops the changes.
+// False when the user cancelled or a save asked for did not complete; Yes
+// saves first, No drops the changes.
 bool AskSaveIfModified(MainForm& form, std::string_view title);
 
 // The open or save dialog with the config file filter. True when a file was

@@ -174,9 +174,10 @@ void LoadStep(MainForm& form, int row) {
       LoadOptionControl(form, OptionControl::kBcch, i, flags,
                         kBcchFlagPositions[static_cast<std::size_t>(i)]);
     }
-  } else {
-    RebuildChannelList(form);
   }
+  // A BCCH box that keeps its value raises no click, so the channel rows are
+  // rebuilt here: they never depend on the step shown before.
+  RebuildChannelList(form);
 
   for (int i = 0; i < 9; ++i) {
     LoadStepField(form, FieldTarget::kSetting, i, record, cursor);

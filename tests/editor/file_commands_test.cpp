@@ -147,6 +147,33 @@ TEST_F(FileCommandsTest, LoadAsksToSaveAndHonoursCancel) {
   EXPECT_FALSE(form_.set.modified);  // "No" drops the changes
 }
 
+TEST_F(FileCommandsTest, UnfinishedSaveStopsTheCommandThatAskedForIt) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Step("A", {0})});
+  form_.set.modified = true;
+  const std::string question = "message [File New] YesNoCancel Question: File not saved! Save?";
+  ui_.answers = {MsgResult::kYes};
+  ui_.files = {std::nullopt};
+  mnuFile_Click(form_, 0);
+  EXPECT_EQ((std::vector<std::string>{question, "file save [File Save As] "}), ui_.Take());
+  EXPECT_EQ(1u, form_.set.rows.size());
+  EXPECT_TRUE(form_.set.modified);
+
+  form_.set.file_name = dir_.Path("a.CFG");
+  form_.write_limiter = [](std::size_t, std::size_t) { return std::size_t{0}; };
+  ui_.answers = {MsgResult::kYes};
+  EXPECT_FALSE(AskSaveIfModified(form_, "File New"));
+  EXPECT_EQ((std::vector<std::string>{
+                question, "message [] OK: File " + dir_.Path("a.CFG") + " saving error"}),
+            ui_.Take());
+
+  form_.write_limiter = nullptr;
+  ui_.answers = {MsgResult::kYes};
+  mnuFile_Click(form_, 0);
+  EXPECT_TRUE(form_.set.rows.empty());
+  EXPECT_TRUE(TempDir::Read(dir_.Path("a.CFG")).ends_with(Line(RowToFileLine(Step("A", {0})))));
+}
+
 TEST_F(FileCommandsTest, AddAppendsStepsAndTakesModelAndNetworkCodes) {
   StartWithoutSettings(dir_.str());
   TestSetState other;

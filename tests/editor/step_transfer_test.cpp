@@ -237,6 +237,15 @@ TEST_F(StepTransferTest, ChannelRowsFollowTheBcchBand) {
   }
 }
 
+TEST_F(StepTransferTest, ChannelRowsDoNotDependOnTheStepShownBefore) {
+  SetOption(form_, OptionArray::kSystem, 6, true);
+  SetRows({Header(kCable), Step("X", {0}), Header(kAir), Step("Y", {0, 30}), Step("Z", {0})});
+  Select(4);
+  EXPECT_EQ((std::vector<std::string>{" A 1900", " B 1900", " C 1900"}), form_.TCHList[3].items);
+  Select(1);
+  EXPECT_TRUE(form_.TCHList[3].items.empty());
+}
+
 TEST_F(StepTransferTest, ClickingABcchBandKeepsTheSelectionOfRowsThatRemain) {
   SetOption(form_, OptionArray::kSystem, 6, true);
   SetRows({Step("S", {0, 28}, {"", "", "", " 0 4 "})});
