@@ -1,0 +1,153 @@
+#include "ui/dialogs/box_dialog.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "model/names.h"
+#include "model/text.h"
+
+namespace t7366::ui {
+
+void ShowDialogMessage(QWidget* parent, const MessageBoxSpec& message) {
+  const std::string_view title = message.title.empty() ? kProgramTitle : message.title;
+  QMessageBox box(QMessageBox::NoIcon, ToQt(title), ToQt(message.text), QMessageBox::Ok, parent);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+}
+
+QLabel* MakeLabel(std::string_view cp1252, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(ToQt(cp1252), parent);
+  if (buddy != nullptr) label->setBuddy(buddy);
+  return label;
+}
+
+BoxDialog::BoxDialog(QWidget* parent) : QDialog(parent) {
+  setModal(true);
+}
+
+void BoxDialog::AddBox(int id, QWidget* box) {
+  box_ids_[box] = id;
+  boxes_[id] = box;
+  box->installEventFilter(this);
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) multi->setTabChangesFocus(true);
+}
+
+QWidget* BoxDialog::Box(int id) const {
+  const auto it = boxes_.find(id);
+  return it == boxes_.end() ? nullptr : it->second;
+}
+
+void BoxDialog::SetButtons(QPushButton* ok, QPushButton* cancel) {
+  ok_ = ok;
+  cancel_ = cancel;
+  connect(ok_, &QPushButton::clicked, this, [this] { OkClicked(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+int BoxDialog::FocusedBox() const {
+  const auto it = box_ids_.find(QApplication::focusWidget());
+  return it == box_ids_.end() ? -1 : it->second;
+}
+
+void BoxDialog::SetHighlighted(QWidget* box, bool highlighted) {
+  QPalette palette = box->palette();
+  if (highlighted) {
+    palette.setColor(QPalette::Base, QColor(dialogs::kHighlightRed, dialogs::kHighlightGreen,
+                                            dialogs::kHighlightBlue));
+    palette.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));
+  } else {
+    palette = QApplication::palette(box);
+  }
+  box->setPalette(palette);
+}
+
+void BoxDialog::SyncText(QLineEdit* edit, std::string_view cp1252) {
+  const QString text = ToQt(cp1252);
+  if (edit->text() == text) return;
+  const QSignalBlocker block(edit);
+  edit->setText(text);
+}
+
+void BoxDialog::FocusBox(int id) {
+  QWidget* box = Box(id);
+  if (box == nullptr) return;
+  refocusing_ = true;
+  box->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+  refocusing_ = false;
+}
+
+void BoxDialog::Apply(const dialogs::DialogStep& step) {
+  if (callbacks.render) callbacks.render();
+  if (step.message) {
+    ShowDialogMessage(this, *step.message);
+    activateWindow();  // back from the message box
+  }
+  if (step.focus_box >= 0) FocusBox(step.focus_box);
+  if (step.check_focused_box && ok_ != nullptr) ok_->setFocus(Qt::OtherFocusReason);
+  if (step.closed) {
+    closing_ = true;
+    if (step.stored) {
+      accept();
+    } else {
+      reject();
+    }
+  }
+}
+
+void BoxDialog::OkClicked() {
+  if (closing_ || !callbacks.ok) return;
+  const bool check_failed = ok_press_check_failed_;
+  ok_press_check_failed_ = false;
+  Apply(callbacks.ok(FocusedBox(), check_failed));
+}
+
+bool BoxDialog::eventFilter(QObject* watched, QEvent* event) {
+  const auto it = box_ids_.find(watched);
+  if (it == box_ids_.end()) return QDialog::eventFilter(watched, event);
+  const int id = it->second;
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    ok_press_check_failed_ = false;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool multi_line = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(watched));
+    if (enter && !multi_line && key->modifiers() == Qt::NoModifier) {
+      // Enter moves on to the next control, as Tab does.
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QCoreApplication::sendEvent(watched, &tab);
+      return true;
+    }
+    return false;
+  }
+  if (event->type() != QEvent::FocusOut) return false;
+  const auto* focus = static_cast<QFocusEvent*>(event);
+  if (closing_ || refocusing_ || checking_ || !callbacks.leave) return false;
+  if (focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason) {
+    return false;
+  }
+  // Only a move to another control of this dialog checks the box; a move to
+  // Cancel does not, so that Cancel always closes the dialog.
+  QWidget* now = QApplication::focusWidget();
+  if (now == nullptr || now == cancel_ || now->window() != this) return false;
+  checking_ = true;
+  const dialogs::DialogStep step = callbacks.leave(id);
+  Apply(step);
+  ok_press_check_failed_ = step.result != kInRange && now == ok_ && !closing_;
+  checking_ = false;
+  return false;
+}
+
+void BoxDialog::done(int result) {
+  if (!closing_ && result == QDialog::Rejected && callbacks.cancel) callbacks.cancel();
+  closing_ = true;
+  QDialog::done(result);
+}
+
+}  // namespace t7366::ui

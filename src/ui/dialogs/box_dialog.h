@@ -1,0 +1,92 @@
+// The machinery the four dialogs share on Qt: boxes checked when they lose
+// the focus, Enter acting as Tab, the range message, the focus returned to
+// a box, OK and Cancel, and the cyan highlight.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/dialogs/box_check.h"
+#include "ui/qt_text.h"
+
+class QPushButton;
+class QLabel;
+class QLineEdit;
+
+namespace t7366::ui {
+
+// Windows-1252 text to Qt and back: ToQt and FromQt of ui/qt_text.h.
+
+// The OK-only message box with the program title.
+void ShowDialogMessage(QWidget* parent, const MessageBoxSpec& message);
+
+class BoxDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  struct Callbacks {
+    // A box lost the focus to another control of the dialog.
+    std::function<dialogs::DialogStep(int box)> leave;
+    // OK was clicked. focused_box: the box with the focus, -1 none.
+    // check_failed: this click's press already ran the focused box's check,
+    // which failed (the message has been shown).
+    std::function<dialogs::DialogStep(int focused_box, bool check_failed)> ok;
+    // Cancel, Escape or the window frame.
+    std::function<void()> cancel;
+    // Writes the logic's texts into the widgets.
+    std::function<void()> render;
+  };
+
+  explicit BoxDialog(QWidget* parent);
+
+  Callbacks callbacks;
+  // A message to show before the dialog opens (the text capacity).
+  std::optional<MessageBoxSpec> opening_message;
+
+  // Keeps data the callbacks refer to alive as long as the dialog.
+  void KeepAlive(std::shared_ptr<void> data) { owned_.push_back(std::move(data)); }
+
+  // Registers a QLineEdit or QPlainTextEdit as box `id`.
+  void AddBox(int id, QWidget* box);
+  QWidget* Box(int id) const;
+  void SetButtons(QPushButton* ok, QPushButton* cancel);
+  // The box that has the focus, -1 when none.
+  int FocusedBox() const;
+  // Carries out a logic step: render, message, focus, close.
+  void Apply(const dialogs::DialogStep& step);
+
+  // Cyan background for a highlighted box.
+  static void SetHighlighted(QWidget* box, bool highlighted);
+  // Sets a line edit's text without raising its edit signals.
+  static void SyncText(QLineEdit* edit, std::string_view cp1252);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void OkClicked();
+  void FocusBox(int id);
+
+  std::vector<std::shared_ptr<void>> owned_;
+  std::map<QObject*, int> box_ids_;
+  std::map<int, QWidget*> boxes_;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  bool closing_ = false;
+  bool refocusing_ = false;
+  bool checking_ = false;
+  bool ok_press_check_failed_ = false;
+};
+
+// A label for a box; its access key ("&") focuses the box.
+QLabel* MakeLabel(std::string_view cp1252, QWidget* buddy, QWidget* parent);
+
+}  // namespace t7366::ui
