@@ -39,7 +39,7 @@ void PowerLevelChange(CompileRun& run) {
     WriteChannelSetup(run);
   } else {
     WriteLabel(run, 1);
-    WriteCommand(run, "CALL:HANDover:TCH:PLEVel " + std::to_string(run.current_traffic[1]));
+    WriteCommand(run, "CALL:HANDover:TCH:PLEVel ", std::to_string(run.current_traffic[1]));
   }
 }
 
@@ -95,7 +95,7 @@ void SetUpConnection(CompileRun& run) {
     std::string line = "    Setup BCCH Power Level: " + bcch_level;
     if (run.selected_system >= 4) {
       if (run.bcch_band == 3) {
-        PrintLine(run, line + ", BCCH: GSM1900");
+        PrintLine(run, line, ", BCCH: GSM1900");
         line.clear();
       } else {
         line += ", BCCH: GSM" + ListingBcchNumber(run);
@@ -120,7 +120,7 @@ void CompileHandoverStep(CompileRun& run) {
     } else if (gprs) {
       run.channel_setup_pending = 1;
     } else {
-      WriteCommand(run, "CALL:HANDover:CCCH:PLEVel " + level);
+      WriteCommand(run, "CALL:HANDover:CCCH:PLEVel ", level);
     }
   }
   const int old_channel = run.current_traffic[0];
@@ -133,8 +133,8 @@ void CompileHandoverStep(CompileRun& run) {
     } else if (gprs) {
       run.channel_setup_pending = 1;
     } else {
-      WriteCommand(run, "AUTotest:HANDover:TCH CHN" +
-                            std::to_string(TchChannelCode(run, run.current_traffic[0])));
+      WriteCommand(run, "AUTotest:HANDover:TCH CHN",
+                   std::to_string(TchChannelCode(run, run.current_traffic[0])));
     }
   }
   const int old_level = run.current_traffic[1];
@@ -147,7 +147,7 @@ void CompileHandoverStep(CompileRun& run) {
     } else if (gprs) {
       run.channel_setup_pending = 1;
     } else {
-      WriteCommand(run, "CALL:HANDover:TCH:PLEVel " + std::to_string(run.current_traffic[1]));
+      WriteCommand(run, "CALL:HANDover:TCH:PLEVel ", std::to_string(run.current_traffic[1]));
     }
   }
   WriteChannelSetup(run);
@@ -171,7 +171,7 @@ void CompileHandoverLoops(CompileRun& run) {
       run.channel_setup_pending = 2;
     } else {
       WriteLabel(run, 1);
-      WriteCommand(run, "AUTotest:HANDover:TCH CHN" + std::to_string(TchChannelCode(run, row)));
+      WriteCommand(run, "AUTotest:HANDover:TCH CHN", std::to_string(TchChannelCode(run, row)));
     }
     if (several_levels) {
       run.power_level_cursor = 1;
@@ -189,9 +189,9 @@ void CompileHandoverLoops(CompileRun& run) {
 void WriteChannelSetup(CompileRun& run) {
   if (run.channel_setup_pending < 1) return;
   if (run.channel_setup_pending == 2) WriteLabel(run, 1);
-  WriteCommand(run, "AUTotest:CHANnel:ALL CHN" + std::to_string(run.bcch_band) + ",CHN" +
-                        std::to_string(TchChannelCode(run, run.current_traffic[0])) + "," +
-                        run.host.TxtSetting(2) + "," + std::to_string(run.current_traffic[1]));
+  WriteCommand(run, "AUTotest:CHANnel:ALL CHN", std::to_string(run.bcch_band), ",CHN",
+               std::to_string(TchChannelCode(run, run.current_traffic[0])), ",",
+               run.host.TxtSetting(2), ",", std::to_string(run.current_traffic[1]));
   run.channel_setup_pending = 0;
 }
 

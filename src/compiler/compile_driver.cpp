@@ -40,7 +40,7 @@ bool WriteTestSetHeader(CompileRun& run, int row) {
   }
   if (run.listing) {
     for (int i = 0; i < 3; ++i) PrintLine(run, "");
-    PrintLine(run, "TEST SET NAME: " + name + ": " + word + " Test");
+    PrintLine(run, "TEST SET NAME: ", name, ": ", word, " Test");
     PrintBanner(run, "", '*');
   } else {
     AddName(run.records, "AUTotest:NAME " + word + ",'" + (row == 0 ? name : std::string()) + "'");
@@ -144,9 +144,8 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
   const std::string path = options.output_path.value_or(base + (listing ? "TXT" : "DLD"));
 
   if (listing) {
-    PrintLine(run, std::string(kProgramTitle) + " " + std::string(kProgramVersion) + " " +
-                       std::string(kListingIdentification));
-    PrintLine(run, "File Name: " + file_name);
+    PrintLine(run, kProgramTitle, " ", kProgramVersion, " ", kListingIdentification);
+    PrintLine(run, "File Name: ", file_name);
     PrintBanner(run, "", '*');
   } else {
     AddCommand(run.records, "A");

@@ -29,11 +29,10 @@ void LoadStepFields(CompileRun& run) {
   run.fields.clear();
   const std::string_view texts = run.step_texts;
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t dot = texts.find(kMiddleDot, start);
-    if (dot == std::string_view::npos) break;
-    run.fields.push_back(texts.substr(start, dot - start));
-    start = dot + 1;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] != kMiddleDot) continue;
+    run.fields.push_back(texts.substr(start, i - start));
+    start = i + 1;
   }
 }
 
@@ -90,11 +89,6 @@ int FindExtensionDot(std::string& file_name) {
   return static_cast<int>(file_name.size());
 }
 
-void WriteCommand(CompileRun& run, std::string_view text) {
-  if (run.listing) return;
-  AddCommand(run.records, text);
-}
-
 void WriteLabel(CompileRun& run, int digit) {
   if (run.listing) return;
   AddLabel(run.records, digit);
@@ -105,14 +99,14 @@ void WriteJump(CompileRun& run, int digit) {
   AddJump(run.records, digit);
 }
 
-void PrintLine(CompileRun& run, std::string_view line) {
+void PrintLineText(CompileRun& run, std::string_view line) {
   if (!run.listing) return;
   run.listing_text += line;
   run.listing_text += "\r\n";
 }
 
 void PrintBanner(CompileRun& run, std::string_view text, char fill) {
-  PrintLine(run, MakeBannerLine(text, fill));
+  PrintLineText(run, MakeBannerLine(text, fill));
 }
 
 }  // namespace t7366

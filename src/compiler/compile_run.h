@@ -79,10 +79,23 @@ int FindExtensionDot(std::string& file_name);
 
 // Output helpers. The script ones write nothing in a listing run and the
 // listing ones nothing in a script run.
-void WriteCommand(CompileRun& run, std::string_view text);
+// A command is written from its pieces, appended straight to the records.
+template <typename... Pieces>
+void WriteCommand(CompileRun& run, const Pieces&... pieces) {
+  if (run.listing) return;
+  AddCommand(run.records, {std::string_view(pieces)...});
+}
 void WriteLabel(CompileRun& run, int digit);
 void WriteJump(CompileRun& run, int digit);
-void PrintLine(CompileRun& run, std::string_view line);
+void PrintLineText(CompileRun& run, std::string_view line);
+// A listing line from its pieces; nothing is built in a script run.
+template <typename... Pieces>
+void PrintLine(CompileRun& run, const Pieces&... pieces) {
+  if (!run.listing) return;
+  std::string line;
+  (line.append(std::string_view(pieces)), ...);
+  PrintLineText(run, line);
+}
 void PrintBanner(CompileRun& run, std::string_view text, char fill);
 
 }  // namespace t7366

@@ -74,17 +74,17 @@ void WriteNetworkCommands(CompileRun& run, int system) {
   const bool model_7250r = run.host.TesterModel() == 2;
   if (run.listing) {
     if (model_7250r) {
-      PrintLine(run, "    MCC is " + ZeroPadded(run.host.NetworkMcc(), 3));
-      PrintLine(run, "    MNC is  " + ZeroPadded(run.host.NetworkMnc(), 2));
+      PrintLine(run, "    MCC is ", ZeroPadded(run.host.NetworkMcc(), 3));
+      PrintLine(run, "    MNC is  ", ZeroPadded(run.host.NetworkMnc(), 2));
     }
-    PrintLine(run, "    Network Type is " + std::string(word));
+    PrintLine(run, "    Network Type is ", word);
     return;
   }
   if (model_7250r) {
-    WriteCommand(run, "CALL:CELL:LAI:MCC " + std::to_string(run.host.NetworkMcc()));
-    WriteCommand(run, "CALL:CELL:LAI:MNC " + std::to_string(run.host.NetworkMnc()));
+    WriteCommand(run, "CALL:CELL:LAI:MCC ", std::to_string(run.host.NetworkMcc()));
+    WriteCommand(run, "CALL:CELL:LAI:MNC ", std::to_string(run.host.NetworkMnc()));
   }
-  WriteCommand(run, "CALL:NETWork:" + std::string(word));
+  WriteCommand(run, "CALL:NETWork:", word);
 }
 
 void CheckPowerLevel(CompileRun& run, int kind, int band, int level) {
@@ -174,7 +174,7 @@ void WriteFailAction(CompileRun& run, bool to_label3) {
 void WriteRepeatCommand(CompileRun& run) {
   if (run.listing) return;
   const std::string& factor = run.host.TxtSetting(7);
-  if (factor > std::string("0")) WriteCommand(run, "AUTotest:FAIL:REPeat " + factor);
+  if (factor > std::string("0")) WriteCommand(run, "AUTotest:FAIL:REPeat ", factor);
 }
 
 }  // namespace t7366

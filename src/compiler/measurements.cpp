@@ -39,13 +39,13 @@ void CheckMeasurementMode(CompileRun& run) {
 void WriteWait(CompileRun& run) {
   const std::string& wait = run.host.TxtSetting(8);
   if (!(wait > std::string("0"))) return;
-  PrintLine(run, "    Wait for " + wait + " sec.");
-  WriteCommand(run, "AUTotest:WAIT " + wait);
+  PrintLine(run, "    Wait for ", wait, " sec.");
+  WriteCommand(run, "AUTotest:WAIT ", wait);
 }
 
 // A listing line that the listing shows between double quotes.
 void PrintQuotedLine(CompileRun& run, const std::string& line) {
-  PrintLine(run, "\"" + line + "\"");
+  PrintLine(run, "\"", line, "\"");
 }
 
 // The tolerance field of a TCH power control level; 0 for levels that have
@@ -61,8 +61,8 @@ void WritePowerTolerance(CompileRun& run) {
   std::string& last = run.last_settings[kPowerToleranceSlot];
   if (tolerance.empty() || tolerance == last) return;
   last = tolerance;
-  PrintLine(run, "    Limit Power Level: +/- " + Str(tolerance) + " dB");
-  WriteCommand(run, Str(kTolerance) + "POWer " + Str(tolerance));
+  PrintLine(run, "    Limit Power Level: +/- ", tolerance, " dB");
+  WriteCommand(run, kTolerance, "POWer ", tolerance);
 }
 
 void WriteBlerSetup(CompileRun& run, bool usf) {
@@ -75,10 +75,10 @@ void WriteBlerSetup(CompileRun& run, bool usf) {
   }
   const long long blocks = CountOf(Field(run, 68));
   if (blocks == 0) ReportCompileError(run, "Enter valid BLER block count value");
-  PrintLine(run, "    BLER " + mode + " slots " + std::to_string(slots) + ", block count " +
-                     std::to_string(blocks));
-  WriteCommand(run, "CALL:GPRS:AUTotest:BLER:" + mode + " " + std::to_string(slots) + "," +
-                        std::to_string(blocks) + "," + std::to_string(run.current_traffic[1]));
+  PrintLine(run, "    BLER ", mode, " slots ", std::to_string(slots), ", block count ",
+            std::to_string(blocks));
+  WriteCommand(run, "CALL:GPRS:AUTotest:BLER:", mode, " ", std::to_string(slots), ",",
+               std::to_string(blocks), ",", std::to_string(run.current_traffic[1]));
   WriteFailAction(run, false);
 }
 
@@ -92,13 +92,12 @@ void CompileBlerLoop(CompileRun& run, bool usf) {
     const std::string_view level = Field(run, 74 + k);
     if (level.empty()) continue;
     any_level = true;
-    PrintLine(run, "    Measure BLER at RF Power: " + Str(level) +
-                       " dBm, Limit USF: " + Str(Field(run, 82 + k)) +
-                       " %, Limit FER: " + Str(Field(run, 90 + k)) + " %");
-    WriteCommand(run, "SOURce:RFGen:POWer " + Str(level));
+    PrintLine(run, "    Measure BLER at RF Power: ", level, " dBm, Limit USF: ", Field(run, 82 + k),
+              " %, Limit FER: ", Field(run, 90 + k), " %");
+    WriteCommand(run, "SOURce:RFGen:POWer ", level);
     // The limit of the loop's own rate: USF limits in fields 82.., BCS in 90..
     const std::string_view limit = Field(run, (usf ? 82 : 90) + k);
-    if (!limit.empty()) WriteCommand(run, Str(kTolerance) + "BER " + Str(limit));
+    if (!limit.empty()) WriteCommand(run, kTolerance, "BER ", limit);
     WriteWait(run);
     WriteCommand(run, usf ? "MEASure:GPRS:AUTotest:BLER:USF?" : "MEASure:GPRS:BLER:BCS?");
     WriteJump(run, 0);
@@ -107,8 +106,8 @@ void CompileBlerLoop(CompileRun& run, bool usf) {
   PrintQuotedLine(run,
                   "    BLER " + mode + " OFF, set back to RF Power: " + run.last_rf_level + " dBm");
   WriteLabel(run, 0);
-  WriteCommand(run, "CALL:GPRS:BLER:" + mode + " OFF");
-  WriteCommand(run, "SOURce:RFGen:POWer " + run.last_rf_level);
+  WriteCommand(run, "CALL:GPRS:BLER:", mode, " OFF");
+  WriteCommand(run, "SOURce:RFGen:POWer ", run.last_rf_level);
   WriteFailAction(run, false);
 }
 
@@ -122,11 +121,11 @@ void CompileAudioLoop(CompileRun& run, std::string_view codec) {
   }
   if (Aborted(run)) return;
   if (run.listing) {
-    PrintLine(run, "    AUDIO LOOP" + Str(codec) + ": " + BuildQueryText(run, 3, "End AF-Loop", 5));
+    PrintLine(run, "    AUDIO LOOP", codec, ": ", BuildQueryText(run, 3, "End AF-Loop", 5));
     return;
   }
-  WriteCommand(run, "AUTotest:AFLOOP" + Str(codec) + " SELECT" +
-                        BuildQueryText(run, 3, "CALL:AFLoop OFF", 5));
+  WriteCommand(run, "AUTotest:AFLOOP", codec, " SELECT",
+               BuildQueryText(run, 3, "CALL:AFLoop OFF", 5));
   WriteFailAction(run, false);
 }
 
@@ -134,14 +133,14 @@ void CompileTimingAdvance(CompileRun& run) {
   if (SettingChanged(run, 1, 36)) {
     std::string t(Field(run, 36));
     if (NormalizeNumber(t, "0.00", 0, 20) > 0) t = "3.69";
-    PrintLine(run, "    Limit Timing Advance: +/- " + t + " \xB5s");
-    WriteCommand(run, Str(kTolerance) + "TADVance -" + t + ", " + t);
+    PrintLine(run, "    Limit Timing Advance: +/- ", t, " \xB5s");
+    WriteCommand(run, kTolerance, "TADVance -", t, ", ", t);
     WriteFailAction(run, false);
   }
   if (SettingChanged(run, 0, 5)) {
     const std::string& bits = run.host.TxtSetting(5);
-    PrintLine(run, "    Set Timing Advance: " + bits + " Bits");
-    WriteCommand(run, "CONFigure:GSM:MS:TADVance " + bits);
+    PrintLine(run, "    Set Timing Advance: ", bits, " Bits");
+    WriteCommand(run, "CONFigure:GSM:MS:TADVance ", bits);
     WriteFailAction(run, false);
   }
   WriteWait(run);
@@ -153,7 +152,7 @@ void CompileTimingAdvance(CompileRun& run) {
 void CompileBerLoop(CompileRun& run) {
   const long long samples = CountOf(Field(run, 67));
   if (samples == 0) ReportCompileError(run, "Enter valid BER/FER samples value");
-  PrintLine(run, "    BER/FER samples " + std::to_string(samples));
+  PrintLine(run, "    BER/FER samples ", std::to_string(samples));
   WriteCommand(run, "CALL:BER:LOOP ON,RES");
   bool any_level = false;
   for (int k = 0; k <= 7; ++k) {
@@ -162,23 +161,23 @@ void CompileBerLoop(CompileRun& run) {
     any_level = true;
     const std::string_view ber = Field(run, 48 + k);
     const std::string_view fer = Field(run, 56 + k);
-    PrintLine(run, "    Measure BER at RF Power: " + Str(level) + " dBm, Limit BER: " + Str(ber) +
-                       " %, Limit FER: " + Str(fer) + " %");
-    WriteCommand(run, "SOURce:RFGen:POWer " + Str(level));
+    PrintLine(run, "    Measure BER at RF Power: ", level, " dBm, Limit BER: ", ber,
+              " %, Limit FER: ", fer, " %");
+    WriteCommand(run, "SOURce:RFGen:POWer ", level);
     std::string limits = Str(ber) + "," + Str(fer);
     if (limits.find(',') > 0) {
       if (fer.empty()) limits.pop_back();
-      WriteCommand(run, Str(kTolerance) + "BER " + limits);
+      WriteCommand(run, kTolerance, "BER ", limits);
     }
     WriteWait(run);
-    WriteCommand(run, "MEASure:CALL:BER? " + std::to_string(samples));
+    WriteCommand(run, "MEASure:CALL:BER? ", std::to_string(samples));
     WriteJump(run, 0);
   }
   if (!any_level) ReportCompileError(run, "No RF-Level in BER test");
   PrintQuotedLine(run, "    BER Loop OFF, set back to RF Power: " + run.last_rf_level + " dBm");
   WriteLabel(run, 0);
   WriteCommand(run, "CALL:BER:LOOP OFF,RES");
-  WriteCommand(run, "SOURce:RFGen:POWer " + run.last_rf_level);
+  WriteCommand(run, "SOURce:RFGen:POWer ", run.last_rf_level);
   WriteFailAction(run, false);
 }
 
@@ -220,22 +219,21 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
         break;
       case 5:
         if (SettingChanged(run, 1, 34)) {
-          PrintLine(run, "    Limit Burst Len: +/- " + Str(Field(run, 34)) + " \xB5s");
-          WriteCommand(run, Str(kTolerance) + "BURst " + Str(Field(run, 34)));
+          PrintLine(run, "    Limit Burst Len: +/- ", Field(run, 34), " \xB5s");
+          WriteCommand(run, kTolerance, "BURst ", Field(run, 34));
         }
         break;
       case 6:
         if (!run.last_rf_level.empty() && !Field(run, 35).empty()) {
-          PrintLine(run, "    Limit RX-Level: +/- " + Str(Field(run, 35)) + " dB");
-          WriteCommand(run, Str(kTolerance) + "RXLevel " +
-                                std::to_string(RxLevelLimit(run, false)) + "," +
-                                std::to_string(RxLevelLimit(run, true)));
+          PrintLine(run, "    Limit RX-Level: +/- ", Field(run, 35), " dB");
+          WriteCommand(run, kTolerance, "RXLevel ", std::to_string(RxLevelLimit(run, false)), ",",
+                       std::to_string(RxLevelLimit(run, true)));
         }
         break;
       case 7:
         if (SettingChanged(run, 1, 37)) {
-          PrintLine(run, "    Limit RX-Quality: <= " + Str(Field(run, 37)));
-          WriteCommand(run, Str(kTolerance) + "RXQuality " + Str(Field(run, 37)));
+          PrintLine(run, "    Limit RX-Quality: <= ", Field(run, 37));
+          WriteCommand(run, kTolerance, "RXQuality ", Field(run, 37));
         }
         break;
       default:
@@ -245,11 +243,11 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
 
   // 2. Phase and frequency tolerances.
   if (phase_frequency) {
-    PrintLine(run, "    Limit Peak Error: " + Str(Field(run, 31)) + " deg");
-    PrintLine(run, "    Limit RMS Vector Error: " + Str(Field(run, 32)) + " deg");
-    PrintLine(run, "    Limit Frequency Error: " + Str(Field(run, 33)) + " Hz");
-    WriteCommand(run, Str(kTolerance) + "PHFR " + Str(Field(run, 31)) + "," + Str(Field(run, 32)) +
-                          "," + Str(Field(run, 33)));
+    PrintLine(run, "    Limit Peak Error: ", Field(run, 31), " deg");
+    PrintLine(run, "    Limit RMS Vector Error: ", Field(run, 32), " deg");
+    PrintLine(run, "    Limit Frequency Error: ", Field(run, 33), " Hz");
+    WriteCommand(run, kTolerance, "PHFR ", Field(run, 31), ",", Field(run, 32), ",",
+                 Field(run, 33));
   }
 
   // 3. Burst measurement, once per TX slot.
@@ -258,18 +256,18 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
     do {
       if (gprs) {
         WriteBlerSetup(run, true);
-        PrintLine(run, "    GPRS TX Slot: " + std::to_string(slot));
-        WriteCommand(run, "CALL:GPRS:TXSlot " + std::to_string(slot));
+        PrintLine(run, "    GPRS TX Slot: ", std::to_string(slot));
+        WriteCommand(run, "CALL:GPRS:TXSlot ", std::to_string(slot));
       }
       if (first_pass) {
-        WriteCommand(run, "AUTotest:LIMit:STATe:ALL " + states.substr(0, states.size() - 1));
+        WriteCommand(run, "AUTotest:LIMit:STATe:ALL ", states.substr(0, states.size() - 1));
       }
       const std::string_view count = Field(run, 30);
       const std::string average = count.empty() ? std::string("CONT") : Str(count);
       WriteWait(run);
-      PrintLine(run, "    Burst Average Loop: " + average);
+      PrintLine(run, "    Burst Average Loop: ", average);
       if (gprs) PrintLine(run, "    BLER USF OFF");
-      WriteCommand(run, "MEASure:BURSt:AVERage:ALL? " + average);
+      WriteCommand(run, "MEASure:BURSt:AVERage:ALL? ", average);
       if (gprs) WriteCommand(run, "CALL:GPRS:BLER:USF OFF");
       WriteFailAction(run, false);
       ++slot;

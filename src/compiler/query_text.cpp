@@ -127,7 +127,7 @@ void WriteCallNumberCommand(CompileRun& run, int main_field) {
   if (q1 == std::string_view::npos) return;
   const std::size_t q2 = text.find('\'', q1 + 1);
   if (q2 == std::string_view::npos) return;
-  WriteCommand(run, "AUTotest:CALL:NUMBer '" + std::string(text.substr(q1 + 1, q2 - q1 - 1)) + "'");
+  WriteCommand(run, "AUTotest:CALL:NUMBer '", text.substr(q1 + 1, q2 - q1 - 1), "'");
 }
 
 int CallPriorityCode(std::string_view priority) {

@@ -49,6 +49,14 @@ void AddCommand(ScriptRecords& records, std::string_view text) {
   Add(records, Kind::kCommand, 0, text);
 }
 
+void AddCommand(ScriptRecords& records, std::initializer_list<std::string_view> pieces) {
+  ScriptRecords::Entry entry;
+  entry.offset = records.text.size();
+  for (const std::string_view piece : pieces) records.text += piece;
+  entry.length = static_cast<std::uint32_t>(records.text.size() - entry.offset);
+  records.entries.push_back(entry);
+}
+
 void AddName(ScriptRecords& records, std::string_view text) {
   FlushScriptGroup(records);
   Add(records, Kind::kName, 0, text);
@@ -124,8 +132,17 @@ std::string TakeScriptBytes(ScriptRecords& records, int encoding) {
   std::string bytes = std::move(records.done);
   records.done.clear();
   if (encoding != 0) {
-    for (char& c : bytes) {
-      c = static_cast<char>(EncodeScriptChar(static_cast<unsigned char>(c), encoding));
+    // Eight bytes at a time: each byte rotated right by one bit.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      word = ((word >> 1) & 0x7F7F7F7F7F7F7F7FULL) | ((word << 7) & 0x8080808080808080ULL);
+      std::memcpy(bytes.data() + i, &word, 8);
+    }
+    for (; i < bytes.size(); ++i) {
+      bytes[i] =
+          static_cast<char>(EncodeScriptChar(static_cast<unsigned char>(bytes[i]), encoding));
     }
   }
   return bytes;

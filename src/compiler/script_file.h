@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ struct ScriptRecords {
 };
 
 void AddCommand(ScriptRecords& records, std::string_view text);
+void AddCommand(ScriptRecords& records, std::initializer_list<std::string_view> pieces);
 void AddName(ScriptRecords& records, std::string_view text);
 void AddLabel(ScriptRecords& records, int digit);
 void AddJump(ScriptRecords& records, int digit);

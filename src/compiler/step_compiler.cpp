@@ -16,7 +16,7 @@ void WriteStepInfo(CompileRun& run) {
   if (run.listing) return;
   const std::string& name = run.host.TestName();
   if (!name.empty() && run.host.ChkMeas(12)) {
-    WriteCommand(run, "AUTotest:TEXT INFO,'','" + name + "','',''");
+    WriteCommand(run, "AUTotest:TEXT INFO,'','", name, "','',''");
   }
 }
 
@@ -35,7 +35,7 @@ void CompileSimpleConnect(CompileRun& run, int text_field, std::string_view labe
                 '*');
     return;
   }
-  WriteCommand(run, "AUTotest:TEXT NEXT" + BuildQueryText(run, text_field, label, 0));
+  WriteCommand(run, "AUTotest:TEXT NEXT", BuildQueryText(run, text_field, label, 0));
   WriteCommand(run, command);
   WriteStepInfo(run);
   WriteFailAction(run, true);
@@ -60,9 +60,9 @@ bool CompileVgcsFromBase(CompileRun& run) {
     PrintBanner(run, BuildQueryText(run, 69, "VGCS BS-Call", 0), ' ');
     return true;
   }
-  WriteCommand(run, "AUTotest:TEXT NEXT" + BuildQueryText(run, 69, "VGCS BS-Call", 0));
+  WriteCommand(run, "AUTotest:TEXT NEXT", BuildQueryText(run, 69, "VGCS BS-Call", 0));
   WriteCommand(run, "AUTotest:WAIT 3");
-  WriteCommand(run, "CALL:VGCS:LISTENer " + group + "," + std::to_string(code));
+  WriteCommand(run, "CALL:VGCS:LISTENer ", group, ",", std::to_string(code));
   WriteStepInfo(run);
   WriteFailAction(run, true);
   return true;
@@ -83,7 +83,7 @@ bool CompileSms(CompileRun& run, bool from_base) {
     PrintBanner(run, sms, ' ');
     return true;
   }
-  WriteCommand(run, (from_base ? "AUTotest:SMS:BSOR " : "AUTotest:SMS:MSOR? ") + sms);
+  WriteCommand(run, (from_base ? "AUTotest:SMS:BSOR " : "AUTotest:SMS:MSOR? "), sms);
   WriteStepInfo(run);
   WriteFailAction(run, false);
   return true;
@@ -208,7 +208,7 @@ void CompileRelease(CompileRun& run) {
     } else if (run.listing) {
       PrintBanner(run, "RELEASE from MOBILE: " + BuildQueryText(run, 2, "BS-Release", 0), '+');
     } else {
-      WriteCommand(run, "AUTotest:TEXT NEXT" + BuildQueryText(run, 2, "BS-Release", 0));
+      WriteCommand(run, "AUTotest:TEXT NEXT", BuildQueryText(run, 2, "BS-Release", 0));
       WriteCommand(run, "CALL:MS:RELease");
     }
     WriteFailAction(run, false);
@@ -257,23 +257,23 @@ void CompileTestStep(CompileRun& run) {
   if (host.ChkMeas(10)) {
     query = true;
     const std::string text = BuildQueryText(run, 6, "Question", 7);
-    WriteCommand(run, "AUTotest:QUESTION " + text);
+    WriteCommand(run, "AUTotest:QUESTION ", text);
     WriteFailAction(run, false);
-    PrintLine(run, "    General Indication: " + text);
+    PrintLine(run, "    General Indication: ", text);
   }
   if (host.ChkMeas(11)) {
     query = true;
     const std::string text = BuildQueryText(run, 8, "Input", 9);
-    WriteCommand(run, "AUTotest:INPUT " + text);
-    PrintLine(run, "    Input Box: " + text);
+    WriteCommand(run, "AUTotest:INPUT ", text);
+    PrintLine(run, "    Input Box: ", text);
   }
   if (query) WriteStepInfo(run);
 
   // 5. RF level.
   if (SettingChanged(run, 0, 0)) {
     const std::string& level = host.TxtSetting(0);
-    WriteCommand(run, "SOURce:RFGen:POWer " + level);
-    PrintLine(run, "    RF Power: " + level + " dBm");
+    WriteCommand(run, "SOURce:RFGen:POWer ", level);
+    PrintLine(run, "    RF Power: ", level, " dBm");
     run.last_rf_level = level;
   } else if (run.last_rf_level.empty()) {
     ReportCompileError(run, "No RF-Level in first Test Step");

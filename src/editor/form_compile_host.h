@@ -7,9 +7,6 @@
 
 namespace t7366 {
 
-// The command line that makes the script file plain text.
-inline constexpr std::string_view kPlainScriptCommandLine = "uvaeqkwkuoji";
-
 class FormCompileHost : public CompileHost {
  public:
   explicit FormCompileHost(MainForm& form) : form_(form) {}

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/controls.h"
@@ -18,6 +19,10 @@
 namespace t7366 {
 
 inline constexpr int kStandardTemplates = 21;
+
+// The command line that makes the compiler write the script as plain text;
+// it names no test set file.
+inline constexpr std::string_view kPlainScriptCommandLine = "uvaeqkwkuoji";
 
 // The selection of the test list. Its rows are the test set's `rows`.
 struct TestListBox {

@@ -61,7 +61,7 @@ void Form_Load(MainForm& form, std::string_view command_line, const std::string&
   ReadSettings(form, start_directory);
   form.CurrentStepIndex = -1;
   LoadStep(form, form.CurrentStepIndex);
-  if (!command_line.empty()) {
+  if (!command_line.empty() && command_line != kPlainScriptCommandLine) {
     std::string name(command_line);
     if (name.find('"') != std::string::npos) {
       name = name.size() >= 2 ? name.substr(1, name.size() - 2) : std::string();

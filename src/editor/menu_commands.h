@@ -12,7 +12,8 @@ namespace t7366 {
 
 // Start-up: selects GSM system 1, reads the settings file of
 // `start_directory`, shows no step, loads the test set named on the command
-// line (a quoted name loses its quotes) and sets the title.
+// line (a quoted name loses its quotes; the plain-script switch names no
+// file) and sets the title.
 void Form_Load(MainForm& form, std::string_view command_line, const std::string& start_directory);
 // Shows the About text at the first activation only.
 void Form_Activate(MainForm& form);

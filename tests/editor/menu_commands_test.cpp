@@ -304,5 +304,16 @@ TEST_F(StartTest, QuotedCommandLineLoadsThePathWithoutQuotes) {
   EXPECT_EQ(23u, form_.TCHList[4].items.size());
 }
 
+TEST_F(StartTest, PlainScriptSwitchIsNoFileName) {
+  TempDir::Write(dir_.Path("ZA7V50.INI"),
+                 "\"TARNVIK 7x50 GSM Tester File1111262"
+                 "01: \"\r\n");
+  Form_Load(form_, "uvaeqkwkuoji", dir_.str());
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ("", form_.set.file_name);
+  EXPECT_EQ("Tarnvik 7366 Utility Software ", form_.caption);
+  EXPECT_EQ("uvaeqkwkuoji", form_.command_line);
+}
+
 }  // namespace
 }  // namespace t7366
