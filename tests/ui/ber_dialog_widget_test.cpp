@@ -63,6 +63,7 @@ TEST(BerDialogWidget, BlerModeEditsTheBlerFieldsOnly) {
     EXPECT_EQ(std::to_string(field), GetStepText(texts, field)) << field;
   }
   EXPECT_EQ("67", GetStepText(texts, 67));
+  EXPECT_EQ(2u, driver.texts.size());
 }
 
 TEST(BerDialogWidget, BerFerModeCaptionsAndCancel) {

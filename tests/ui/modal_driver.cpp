@@ -20,7 +20,11 @@ void ModalDriver::Then(std::function<void(QWidget*)> handler) {
 }
 
 void ModalDriver::ThenPressOk() {
-  Then([this](QWidget* modal) {
+  Then([this](QWidget* modal) { PressOk(modal); });
+}
+
+void ModalDriver::PressOk(QWidget* modal) {
+  {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box == nullptr) {
       texts.push_back("<not a message box>");
@@ -32,14 +36,19 @@ void ModalDriver::ThenPressOk() {
     titles.push_back(box->windowTitle());
     if (box->standardButtons() != QMessageBox::Ok) ++non_ok_boxes;
     box->button(QMessageBox::Ok)->click();
-  });
+  }
 }
 
 void ModalDriver::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal == nullptr || modal == last_ || modal == ignored_ || handlers_.empty()) return;
-  if (!modal->isVisible()) return;
+  if (modal == nullptr || modal == last_ || modal == ignored_ || !modal->isVisible()) return;
   last_ = modal;
+  if (handlers_.empty()) {
+    // Not expected by the test: recorded like any other, and closed so that
+    // the test fails on its texts instead of hanging.
+    PressOk(modal);
+    return;
+  }
   auto handler = std::move(handlers_.front());
   handlers_.pop_front();
   handler(modal);

@@ -21,6 +21,7 @@ class ModalDriver {
   // Queues a handler for the next modal window that opens.
   void Then(std::function<void(QWidget*)> handler);
   // Queues: the next modal window is a message box; record it and press OK.
+  // A modal window that opens with no handler queued is treated the same way.
   void ThenPressOk();
 
   // Texts and titles of the message boxes answered by ThenPressOk.
@@ -34,6 +35,7 @@ class ModalDriver {
 
  private:
   void Poll();
+  void PressOk(QWidget* modal);
 
   QTimer timer_;
   std::deque<std::function<void(QWidget*)>> handlers_;

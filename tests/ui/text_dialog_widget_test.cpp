@@ -72,6 +72,7 @@ TEST_F(TextFixture, QuestionTypedUpperCasedCheckedAndStored) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ("CHECK 'IT'|line one|\nline two", GetStepText(texts, 6));
   EXPECT_EQ("FAIL|PASS|5|print me", GetStepText(texts, 7));
+  EXPECT_EQ(1u, driver.texts.size());
 }
 
 TEST_F(TextFixture, CallPriorityAcceptsLetterTypedInLowerCaseAndRejectsFive) {
@@ -95,6 +96,7 @@ TEST_F(TextFixture, CallPriorityAcceptsLetterTypedInLowerCaseAndRejectsFive) {
   QTest::mouseClick(Ok(), Qt::LeftButton);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ("17|B", GetStepText(texts, 70));
+  EXPECT_EQ(1u, driver.texts.size());
 }
 
 TEST_F(TextFixture, InputBoxStoresTheInputKind) {
@@ -112,7 +114,7 @@ TEST_F(TextFixture, InputBoxStoresTheInputKind) {
 TEST_F(TextFixture, CapacityMessageBeforeOpeningAndTheTextStopsAtTheRoomLeft) {
   SetStepText(texts, 40, std::string(850 - 40, 'x'));
   const std::string before = texts;
-  test::ModalDriver script;
+  test::ModalDriver& script = driver;
   script.ThenPressOk();
   std::string typed;
   script.Then([&typed](QWidget* modal) {
