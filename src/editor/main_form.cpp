@@ -97,7 +97,22 @@ CheckBox& Check(MainForm& form, CheckArray array, int i) {
   return form.ChkBCCH.at(index);
 }
 
+int CheckCount(CheckArray array) {
+  switch (array) {
+    case CheckArray::kCall:
+      return 10;
+    case CheckArray::kRelease:
+      return 3;
+    case CheckArray::kMeas:
+      return 18;
+    case CheckArray::kBcch:
+      break;
+  }
+  return 4;
+}
+
 void SetCheck(MainForm& form, CheckArray array, int i, int value) {
+  if (i < 0 || i >= CheckCount(array)) return;
   CheckBox& box = Check(form, array, i);
   if (box.value == value) return;
   box.value = value;
@@ -119,7 +134,8 @@ void SetCheck(MainForm& form, CheckArray array, int i, int value) {
 
 void SetOption(MainForm& form, OptionArray array, int i, bool value) {
   auto set = [&](auto& group) {
-    OptionButton& button = group.at(static_cast<std::size_t>(i));
+    if (i < 0 || static_cast<std::size_t>(i) >= group.size()) return false;
+    OptionButton& button = group[static_cast<std::size_t>(i)];
     if (button.value == value) return false;
     if (value) {
       for (OptionButton& other : group) other.value = false;

@@ -108,7 +108,9 @@ bool IsBtnTextIndex(int i);
 // Setters of control values. Each raises the control's handler exactly when
 // the value changes; the test list selection raises TestList_Click on every
 // setting, as a click on a row does.
+// An index outside the array is ignored.
 enum class CheckArray { kCall, kRelease, kMeas, kBcch };
+int CheckCount(CheckArray array);
 void SetCheck(MainForm& form, CheckArray array, int i, int value);
 CheckBox& Check(MainForm& form, CheckArray array, int i);
 

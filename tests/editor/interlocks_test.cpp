@@ -243,6 +243,22 @@ TEST_F(InterlocksTest, SystemSetsChannelRowsAndBcchBoxes) {
   }
 }
 
+TEST_F(InterlocksTest, IndexesOutsideTheArraysAreIgnored) {
+  Show({Step("S", {0})}, 0);
+  SetCheck(form_, CheckArray::kCall, 10, 1);
+  SetCheck(form_, CheckArray::kBcch, -1, 1);
+  SetOption(form_, OptionArray::kFail, 3, true);
+  SetOption(form_, OptionArray::kSystem, 9, true);
+  SetTchSelected(form_, 4, 23, true);
+  ChkCall_Click(form_, 11);
+  ChkMeas_Click(form_, 18);
+  TCHList_Click(form_, 2);
+  EXPECT_EQ(1, form_.set.system);
+  EXPECT_EQ(1, form_.ChkCall[0].value);
+  EXPECT_EQ("", form_.TxtSetting[4].text);
+  EXPECT_EQ(0, form_.ChkMeas[17].value);
+}
+
 TEST_F(InterlocksTest, ChangesWhileAStepLoadsDoNotWalk) {
   SetRows({Step("A", {0})});
   form_.StepLoading = true;
