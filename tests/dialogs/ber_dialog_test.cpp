@@ -215,3 +215,18 @@ TEST(BerDialog, CancelLeavesTheStepTextsUnchanged) {
 
 }  // namespace
 }  // namespace t7366::dialogs
+
+namespace t7366::dialogs {
+namespace {
+
+TEST(BerDialog, DecimalCommaOfTheLocaleIsAcceptedAndStoredWithAPoint) {
+  BerDialogInputs in;
+  in.decimal_separator = ',';
+  BerDialog d = OpenBerDialog("", in);
+  d.boxes[static_cast<std::size_t>(BerLevelBox(0))].text = "-60,5";
+  EXPECT_EQ(kInRange, LeaveBerBox(d, BerLevelBox(0)).result);
+  EXPECT_EQ("-60.5", d.boxes[static_cast<std::size_t>(BerLevelBox(0))].text);
+}
+
+}  // namespace
+}  // namespace t7366::dialogs

@@ -251,3 +251,19 @@ TEST(LimitsDialog, OpeningKeepsTheStepTextsUnchanged) {
 
 }  // namespace
 }  // namespace t7366::dialogs
+
+namespace t7366::dialogs {
+namespace {
+
+TEST(LimitsDialog, DecimalCommaOfTheLocaleIsAcceptedAndStoredWithAPoint) {
+  LimitsDialogInputs in;
+  in.decimal_separator = ',';
+  std::string texts;
+  LimitsDialog d = OpenLimitsDialog(texts, in);
+  d.boxes[static_cast<std::size_t>(MeasLimitBox(1))].text = "1,26";
+  EXPECT_EQ(kInRange, LeaveLimitBox(d, MeasLimitBox(1), texts).result);
+  EXPECT_EQ("1.3", d.boxes[static_cast<std::size_t>(MeasLimitBox(1))].text);
+}
+
+}  // namespace
+}  // namespace t7366::dialogs

@@ -454,3 +454,19 @@ TEST(TextDialog, TypingStopsAtTheRoomLeft) {
 
 }  // namespace
 }  // namespace t7366::dialogs
+
+namespace t7366::dialogs {
+namespace {
+
+TEST(TextDialog, DecimalCommaOfTheLocaleIsAcceptedForTheId) {
+  TextDialogInputs in;
+  in.text_context = 6;
+  in.decimal_separator = ',';
+  TextDialog d = *OpenTextDialog("", in);
+  d.boxes[4].text = "4,6";
+  EXPECT_EQ(kInRange, LeaveTextBox(d, 4).result);
+  EXPECT_EQ("5", d.boxes[4].text);
+}
+
+}  // namespace
+}  // namespace t7366::dialogs
