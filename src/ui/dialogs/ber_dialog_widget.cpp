@@ -1,10 +1,8 @@
 // The BER/FER and BLER dialog on Qt: one row per RF level with its two
 // limits, the sample (or block) count and the downlink slots below.
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/dialogs/box_dialog.h"
@@ -15,16 +13,7 @@ namespace {
 
 using dialogs::BerDialog;
 
-QLineEdit* MakeBerBox(BoxDialog* window, BerDialog& logic, int box, const QString& name) {
-  const auto i = static_cast<std::size_t>(box);
-  auto* edit = new QLineEdit(ToQt(logic.boxes[i].text), window);
-  edit->setObjectName(name);
-  edit->setFixedWidth(80);
-  QObject::connect(edit, &QLineEdit::textEdited, window,
-                   [&logic, i](const QString& text) { logic.boxes[i].text = FromQt(text); });
-  window->AddBox(box, edit);
-  return edit;
-}
+constexpr int kBoxWidth = 80;
 
 }  // namespace
 
@@ -52,7 +41,8 @@ std::unique_ptr<QDialog> MakeBerDialog(QWidget* parent, const dialogs::BerDialog
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const int box = columns[c].box(i);
       const auto b = static_cast<std::size_t>(box);
-      QLineEdit* edit = MakeBerBox(w, *d, box, QString("%1_%2").arg(columns[c].name).arg(i));
+      QLineEdit* edit = w->AddLineBox(box, d->boxes[b].text,
+                                      QString("%1_%2").arg(columns[c].name).arg(i), kBoxWidth);
       QLabel* label = MakeLabel(d->labels[b], edit, w);
       label->setObjectName(QString("%1_%2").arg(columns[c].label_name).arg(i));
       QLabel* unit = MakeLabel(d->units[b], nullptr, w);
@@ -68,7 +58,8 @@ std::unique_ptr<QDialog> MakeBerDialog(QWidget* parent, const dialogs::BerDialog
   for (int s = 0; s < dialogs::kBerSampleCount; ++s) {
     const int box = dialogs::BerSampleBox(s);
     const auto b = static_cast<std::size_t>(box);
-    QLineEdit* edit = MakeBerBox(w, *d, box, QString("BERFERsample_%1").arg(s));
+    QLineEdit* edit =
+        w->AddLineBox(box, d->boxes[b].text, QString("BERFERsample_%1").arg(s), kBoxWidth);
     QLabel* label = MakeLabel(d->labels[b], edit, w);
     label->setObjectName(QString("TxtSample_%1").arg(s));
     const int col = s == 2 ? 3 : 0;
@@ -83,18 +74,9 @@ std::unique_ptr<QDialog> MakeBerDialog(QWidget* parent, const dialogs::BerDialog
   grid->setColumnMinimumWidth(2, 30);
   grid->setColumnMinimumWidth(5, 30);
 
-  auto* ok = new QPushButton(ToQt(d->ok_caption), w);
-  ok->setObjectName("OKCancel_0");
-  auto* cancel = new QPushButton(ToQt(d->cancel_caption), w);
-  cancel->setObjectName("OKCancel_1");
-  w->SetButtons(ok, cancel);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* outer = new QVBoxLayout(w);
   outer->addLayout(grid);
-  outer->addLayout(buttons);
+  outer->addLayout(w->MakeButtonRow(d->ok_caption, d->cancel_caption));
 
   std::string* texts = &current_step_texts;
   w->callbacks.leave = [d](int box) { return dialogs::LeaveBerBox(*d, box); };
@@ -103,13 +85,7 @@ std::unique_ptr<QDialog> MakeBerDialog(QWidget* parent, const dialogs::BerDialog
     return dialogs::PressBerOk(*d, focused_box, *texts);
   };
   w->callbacks.cancel = [d] { dialogs::CancelBerDialog(*d); };
-  w->callbacks.render = [w, d] {
-    for (int box = 0; box < dialogs::kBerBoxCount; ++box) {
-      if (auto* edit = qobject_cast<QLineEdit*>(w->Box(box))) {
-        BoxDialog::SyncText(edit, d->boxes[static_cast<std::size_t>(box)].text);
-      }
-    }
-  };
+  w->callbacks.render = [w, d] { w->SyncLineBoxes(d->boxes); };
   w->KeepAlive(logic);
   return window;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,38 @@ void BoxDialog::AddBox(int id, QWidget* box) {
 QWidget* BoxDialog::Box(int id) const {
   const auto it = boxes_.find(id);
   return it == boxes_.end() ? nullptr : it->second;
+}
+
+QLineEdit* BoxDialog::AddLineBox(int id, std::string& text, const QString& name, int width) {
+  auto* edit = new QLineEdit(ToQt(text), this);
+  edit->setObjectName(name);
+  if (width > 0) edit->setFixedWidth(width);
+  connect(edit, &QLineEdit::textEdited, this,
+          [&text](const QString& typed) { text = FromQt(typed); });
+  AddBox(id, edit);
+  return edit;
+}
+
+QHBoxLayout* BoxDialog::MakeButtonRow(std::string_view ok_caption,
+                                      std::string_view cancel_caption) {
+  auto* ok = new QPushButton(ToQt(ok_caption), this);
+  ok->setObjectName("OKCancel_0");
+  auto* cancel = new QPushButton(ToQt(cancel_caption), this);
+  cancel->setObjectName("OKCancel_1");
+  SetButtons(ok, cancel);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
+
+void BoxDialog::SyncLineBoxes(std::span<const dialogs::DialogBox> boxes) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (auto* edit = qobject_cast<QLineEdit*>(Box(static_cast<int>(i)))) {
+      SyncText(edit, boxes[i].text);
+    }
+  }
 }
 
 void BoxDialog::SetButtons(QPushButton* ok, QPushButton* cancel) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "editor/dialogs/box_check.h"
 #include "ui/qt_text.h"
 
+class QHBoxLayout;
 class QPushButton;
 class QLabel;
 class QLineEdit;
@@ -56,7 +58,13 @@ class BoxDialog : public QDialog {
   // Registers a QLineEdit or QPlainTextEdit as box `id`.
   void AddBox(int id, QWidget* box);
   QWidget* Box(int id) const;
-  void SetButtons(QPushButton* ok, QPushButton* cancel);
+  // A one-line box registered as `id` whose user edits are copied into the
+  // logic's `text`; width 0 leaves the width to the layout.
+  QLineEdit* AddLineBox(int id, std::string& text, const QString& name, int width);
+  // OK ("OKCancel_0") and Cancel ("OKCancel_1") at the right of a row.
+  QHBoxLayout* MakeButtonRow(std::string_view ok_caption, std::string_view cancel_caption);
+  // Writes the logic's texts into the one-line boxes registered as 0..n-1.
+  void SyncLineBoxes(std::span<const dialogs::DialogBox> boxes);
   // The box that has the focus, -1 when none.
   int FocusedBox() const;
   // Carries out a logic step: render, message, focus, close.
@@ -72,6 +80,7 @@ class BoxDialog : public QDialog {
   void done(int result) override;
 
  private:
+  void SetButtons(QPushButton* ok, QPushButton* cancel);
   void OkClicked();
   void FocusBox(int id);
 

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/dialogs/box_dialog.h"
@@ -14,7 +13,6 @@
 namespace t7366::ui {
 namespace {
 
-using dialogs::kLimitBoxCount;
 using dialogs::kMeasLimitCount;
 using dialogs::kPowerLimitCount;
 using dialogs::LimitsDialog;
@@ -22,24 +20,18 @@ using dialogs::LimitsDialog;
 constexpr int kPowerRowsPerColumn = 12;
 constexpr int kBoxWidth = 80;
 
-QLineEdit* MakeLimitBox(BoxDialog* window, LimitsDialog& logic, int box, const char* name,
-                        int index) {
-  auto* edit = new QLineEdit(window);
-  edit->setObjectName(QString("%1_%2").arg(name).arg(index));
-  edit->setFixedWidth(kBoxWidth);
+// One row of a group: label, box, unit; the box is highlighted as the logic
+// says.
+void AddLimitRow(BoxDialog* window, LimitsDialog& logic, QGridLayout* grid, int box,
+                 const QString& name, const QString& label_name, int row, int column) {
   const auto i = static_cast<std::size_t>(box);
-  edit->setText(ToQt(logic.boxes[i].text));
+  QLineEdit* edit = window->AddLineBox(box, logic.boxes[i].text, name, kBoxWidth);
   BoxDialog::SetHighlighted(edit, logic.boxes[i].highlighted);
-  QObject::connect(edit, &QLineEdit::textEdited, window,
-                   [&logic, i](const QString& text) { logic.boxes[i].text = FromQt(text); });
-  window->AddBox(box, edit);
-  return edit;
-}
-
-void AddRow(QGridLayout* grid, int row, int column, QWidget* label, QWidget* box, QWidget* unit) {
+  QLabel* label = MakeLabel(logic.labels[i], edit, window);
+  label->setObjectName(label_name);
   grid->addWidget(label, row, column);
-  grid->addWidget(box, row, column + 1);
-  grid->addWidget(unit, row, column + 2);
+  grid->addWidget(edit, row, column + 1);
+  grid->addWidget(MakeLabel(logic.units[i], nullptr, window), row, column + 2);
 }
 
 }  // namespace
@@ -51,67 +43,42 @@ std::unique_ptr<QDialog> MakeLimitsDialog(QWidget* parent,
   auto logic =
       std::make_shared<LimitsDialog>(dialogs::OpenLimitsDialog(current_step_texts, inputs));
   BoxDialog* w = window.get();
-  w->setWindowTitle(ToQt(logic->title));
+  LimitsDialog* d = logic.get();
+  w->setWindowTitle(ToQt(d->title));
 
-  auto* power = new QGroupBox(ToQt(logic->power_caption), w);
+  auto* power = new QGroupBox(ToQt(d->power_caption), w);
   auto* power_grid = new QGridLayout(power);
   for (int j = 0; j < kPowerLimitCount; ++j) {
-    const auto i = static_cast<std::size_t>(j);
-    QLineEdit* edit = MakeLimitBox(w, *logic, dialogs::PowerLimitBox(j), "PLLimit", j);
-    QLabel* label = MakeLabel(logic->labels[i], edit, power);
-    label->setObjectName(QString("PLLabel_%1").arg(j));
-    AddRow(power_grid, j % kPowerRowsPerColumn, (j / kPowerRowsPerColumn) * 3, label, edit,
-           MakeLabel(logic->units[i], nullptr, power));
+    AddLimitRow(w, *d, power_grid, dialogs::PowerLimitBox(j), QString("PLLimit_%1").arg(j),
+                QString("PLLabel_%1").arg(j), j % kPowerRowsPerColumn,
+                (j / kPowerRowsPerColumn) * 3);
   }
-  power_grid->setColumnMinimumWidth(3, 12);
-
-  auto* measurements = new QGroupBox(ToQt(logic->measurements_caption), w);
+  auto* measurements = new QGroupBox(ToQt(d->measurements_caption), w);
   auto* meas_grid = new QGridLayout(measurements);
   for (int k = 0; k < kMeasLimitCount; ++k) {
-    const int box = dialogs::MeasLimitBox(k);
-    const auto i = static_cast<std::size_t>(box);
-    QLineEdit* edit = MakeLimitBox(w, *logic, box, "MSLimit", k);
-    QLabel* label = MakeLabel(logic->labels[i], edit, measurements);
-    label->setObjectName(QString("MSLabel_%1").arg(k));
-    AddRow(meas_grid, k, 0, label, edit, MakeLabel(logic->units[i], nullptr, measurements));
+    AddLimitRow(w, *d, meas_grid, dialogs::MeasLimitBox(k), QString("MSLimit_%1").arg(k),
+                QString("MSLabel_%1").arg(k), k, 0);
   }
   meas_grid->setRowStretch(kMeasLimitCount, 1);
-
-  auto* ok = new QPushButton(ToQt(logic->ok_caption), w);
-  ok->setObjectName("OKCancel_0");
-  auto* cancel = new QPushButton(ToQt(logic->cancel_caption), w);
-  cancel->setObjectName("OKCancel_1");
-  w->SetButtons(ok, cancel);
 
   auto* groups = new QHBoxLayout;
   groups->addWidget(power);
   groups->addWidget(measurements, 0, Qt::AlignTop);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* outer = new QVBoxLayout(w);
   outer->addLayout(groups);
-  outer->addLayout(buttons);
+  outer->addLayout(w->MakeButtonRow(d->ok_caption, d->cancel_caption));
 
   std::string* texts = &current_step_texts;
-  LimitsDialog* d = logic.get();
   w->callbacks.leave = [d, texts](int box) { return dialogs::LeaveLimitBox(*d, box, *texts); };
   w->callbacks.ok = [d, texts](int focused_box, bool check_failed) {
     dialogs::DialogStep step = dialogs::PressLimitsOk(*d, focused_box >= 0 || check_failed, *texts);
-    // The check of this press already failed: OK stays pending, the focus
-    // stays in the box.
+    // The check of this press already failed: OK stays pending and the
+    // focus stays in the box.
     if (check_failed) step.check_focused_box = false;
     return step;
   };
   w->callbacks.cancel = [d] { dialogs::CancelLimitsDialog(*d); };
-  w->callbacks.render = [w, d] {
-    for (int box = 0; box < kLimitBoxCount; ++box) {
-      if (auto* edit = qobject_cast<QLineEdit*>(w->Box(box))) {
-        BoxDialog::SyncText(edit, d->boxes[static_cast<std::size_t>(box)].text);
-      }
-    }
-  };
+  w->callbacks.render = [w, d] { w->SyncLineBoxes(d->boxes); };
   w->KeepAlive(logic);
   return window;
 }
@@ -125,8 +92,7 @@ bool ShowLimitsDialog(QWidget* parent, const dialogs::LimitsDialogInputs& inputs
 std::unique_ptr<QDialog> MakeSampleLimitsDialog(QWidget* parent) {
   auto texts = std::make_shared<std::string>(dialogs::SampleLimitsTexts());
   std::unique_ptr<QDialog> dialog = MakeLimitsDialog(parent, dialogs::SampleLimitsInputs(), *texts);
-  auto* window = static_cast<BoxDialog*>(dialog.get());
-  window->KeepAlive(texts);
+  static_cast<BoxDialog*>(dialog.get())->KeepAlive(texts);
   return dialog;
 }
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -136,19 +135,10 @@ std::unique_ptr<QDialog> MakeTextDialog(QWidget* parent, const dialogs::TextDial
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
 
-  auto* ok = new QPushButton(ToQt(d->ok_caption), w);
-  ok->setObjectName("OKCancel_0");
-  auto* cancel = new QPushButton(ToQt(d->cancel_caption), w);
-  cancel->setObjectName("OKCancel_1");
-  w->SetButtons(ok, cancel);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* outer = new QVBoxLayout(w);
   outer->addLayout(grid);
   outer->addStretch(1);
-  outer->addLayout(buttons);
+  outer->addLayout(w->MakeButtonRow(d->ok_caption, d->cancel_caption));
 
   std::string* texts = &current_step_texts;
   w->callbacks.leave = [d](int box) { return dialogs::LeaveTextBox(*d, box); };
@@ -157,13 +147,7 @@ std::unique_ptr<QDialog> MakeTextDialog(QWidget* parent, const dialogs::TextDial
     return dialogs::PressTextOk(*d, focused_box, *texts);
   };
   w->callbacks.cancel = [d] { dialogs::CancelTextDialog(*d); };
-  w->callbacks.render = [w, d] {
-    for (int box = 0; box < kTextBoxCount; ++box) {
-      if (auto* edit = qobject_cast<QLineEdit*>(w->Box(box))) {
-        BoxDialog::SyncText(edit, d->boxes[static_cast<std::size_t>(box)].text);
-      }
-    }
-  };
+  w->callbacks.render = [w, d] { w->SyncLineBoxes(d->boxes); };
   w->opening_message = d->capacity_message;
   w->KeepAlive(logic);
   return window;
