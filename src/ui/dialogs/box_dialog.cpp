@@ -19,6 +19,7 @@ namespace t7366::ui {
 void ShowDialogMessage(QWidget* parent, const MessageBoxSpec& message) {
   const std::string_view title = message.title.empty() ? kProgramTitle : message.title;
   QMessageBox box(QMessageBox::NoIcon, ToQt(title), ToQt(message.text), QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();
 }

@@ -16,6 +16,7 @@ std::unique_ptr<QDialog> MakeNetworkDialog(QWidget* parent, int& network_mcc, in
   BoxDialog* w = window.get();
   dialogs::NetworkDialog* d = logic.get();
   w->setWindowTitle(ToQt(d->title));
+  w->setMinimumWidth(260);  // room for the title
 
   auto* grid = new QGridLayout;
   for (int box : {dialogs::kMccBox, dialogs::kMncBox}) {
