@@ -41,6 +41,15 @@ TEST_F(NetworkFixture, OkStoresTheTypedCodes) {
   EXPECT_TRUE(driver.texts.empty());
 }
 
+TEST_F(NetworkFixture, CodesAreReadFromTheirLeadingNumber) {
+  test::TypeInto(Mcc(), "12ab");
+  test::TypeInto(Mnc(), "abc");
+  QTest::mouseClick(Ok(), Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(12, mcc);
+  EXPECT_EQ(0, mnc);
+}
+
 TEST_F(NetworkFixture, CancelKeepsTheCodes) {
   test::TypeInto(Mcc(), "999");
   test::TypeInto(Mnc(), "12ab");
