@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "model/quoted_file.h"
 #include "model/text.h"
 
@@ -96,8 +98,10 @@ std::optional<std::string> WriteSettingsFile(const std::string& directory,
   QuotedReader reader(old.bytes);
   const std::string_view old_header = reader.Next();
   const std::size_t colon = old_header.find(": ");
-  const std::string_view free_text =
-      colon != std::string_view::npos ? old_header.substr(colon + 2) : old_header.substr(1);
+  // Without ": " the free text starts at the header's second character.
+  const std::size_t free_start =
+      colon != std::string_view::npos ? colon + 2 : std::min<std::size_t>(1, old_header.size());
+  const std::string_view free_text = old_header.substr(free_start);
   std::string bytes;
   bytes.reserve(old.bytes.size() + 64);
   AppendQuotedLine(bytes, BuildHeaderLine(values) + std::string(free_text));

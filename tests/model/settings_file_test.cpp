@@ -148,6 +148,13 @@ TEST_F(SettingsFileTest, RewriteKeepsFreeTextAndTemplatesAndTakesNewHeader) {
   EXPECT_FALSE(TempDir::Exists(Temp()));
 }
 
+TEST_F(SettingsFileTest, FileEmptiedSinceTheStartGetsAHeaderOnly) {
+  TempDir::Write(Ini(), "");
+  TestSetState values;
+  EXPECT_FALSE(WriteSettingsFile(dir_.str(), values));
+  EXPECT_EQ(Line(kHeader + "1110000" + "00: "), TempDir::Read(Ini()));
+}
+
 TEST_F(SettingsFileTest, FailedRewriteLeavesTheOldFileAndNoTemporaryFile) {
   const std::string old = Line(kHeader + "1111262" + "01: ") + Line(W("New Test·•••"));
   TempDir::Write(Ini(), old);
