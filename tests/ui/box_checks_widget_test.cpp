@@ -2,6 +2,8 @@
 // dialog: type, press Tab, see the message (or none) and the box's text.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "modal_driver.h"
 #include "ui/dialogs/parameter_dialogs.h"
 #include "widget_helpers.h"
@@ -16,6 +18,10 @@ struct WidgetLeaveCase {
   const char* shown;    // the box's text after leaving it
   const char* message;  // empty: accepted without a message
 };
+
+void PrintTo(const WidgetLeaveCase& c, std::ostream* os) {
+  *os << c.dialog << " " << c.box << " '" << c.typed << "'";
+}
 
 std::unique_ptr<QDialog> MakeDialog(const std::string& kind, std::string& texts) {
   if (kind == "limits") return MakeLimitsDialog(nullptr, {}, texts);

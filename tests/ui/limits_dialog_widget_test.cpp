@@ -112,6 +112,24 @@ TEST_F(LimitsFixture, OkClickedWithAnInvalidBoxKeepsTheDialogOpenUntilTheBoxPass
   EXPECT_EQ(1u, driver.texts.size());
 }
 
+TEST_F(LimitsFixture, OkActivatedWhileTheFocusIsInABoxRunsThatBoxsCheckFirst) {
+  // Activating OK without a click (a shortcut) leaves the focus in the box:
+  // the focus is moved to OK so that the box's check runs.
+  driver.ThenPressOk();
+  test::TypeInto(Meas(7), "8");
+  Ok()->click();
+  ASSERT_EQ(1u, driver.texts.size());
+  test::WaitActive(dialog.get());
+  EXPECT_EQ("Insert Value between 0 and 7", driver.texts[0]);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(Meas(7), QApplication::focusWidget());
+  test::TypeInto(Meas(7), "6");
+  Ok()->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ("6", GetStepText(texts, 37));
+  EXPECT_EQ(1u, driver.texts.size());
+}
+
 TEST_F(LimitsFixture, CancelWithAnInvalidBoxClosesWithoutMessageOrStore) {
   const std::string before = texts;
   test::TypeInto(Power(1), "8");

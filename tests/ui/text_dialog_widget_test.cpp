@@ -99,6 +99,33 @@ TEST_F(TextFixture, CallPriorityAcceptsLetterTypedInLowerCaseAndRejectsFive) {
   EXPECT_EQ(1u, driver.texts.size());
 }
 
+TEST_F(TextFixture, OkActivatedWhileTheFocusIsInABoxRunsThatBoxsCheckFirst) {
+  Open(Context(1, 9));
+  driver.ThenPressOk();
+  test::TypeInto(Line(4), "7");
+  Ok()->click();
+  ASSERT_EQ(1u, driver.texts.size());
+  test::WaitActive(dialog.get());
+  EXPECT_EQ("Insert Value between 0 and 3", driver.texts[0]);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(Line(4), QApplication::focusWidget());
+  EXPECT_EQ("", GetStepText(texts, 99));
+  test::TypeInto(Line(4), "1");
+  Ok()->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ("||1", GetStepText(texts, 99));
+}
+
+TEST_F(TextFixture, CancelStoresNothing) {
+  SetStepText(texts, 3, "LOOP|x");
+  const std::string before = texts;
+  Open(Context(3));
+  test::TypeInto(Line(0), "other");
+  QTest::mouseClick(Find<QPushButton>(dialog.get(), "OKCancel_1"), Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(before, texts);
+}
+
 TEST_F(TextFixture, InputBoxStoresTheInputKind) {
   Open(Context(8));
   EXPECT_TRUE(Find<QWidget>(dialog.get(), "InputFrame")->isVisible());
