@@ -34,6 +34,8 @@ TEST_F(NetworkFixture, OkStoresTheTypedCodes) {
   QTest::keyClick(Mcc(), Qt::Key_Return);  // Enter moves to MNC
   EXPECT_EQ(Mnc(), QApplication::focusWidget());
   test::TypeInto(Mnc(), "2");
+  QTest::keyClick(Mnc(), Qt::Key_Enter, Qt::KeypadModifier);  // keypad Enter, too
+  EXPECT_EQ(Ok(), QApplication::focusWidget());
   QTest::mouseClick(Ok(), Qt::LeftButton);
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(262, mcc);

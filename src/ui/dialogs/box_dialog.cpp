@@ -152,7 +152,8 @@ bool BoxDialog::eventFilter(QObject* watched, QEvent* event) {
     ok_press_check_failed_ = false;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const bool multi_line = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(watched));
-    if (enter && !multi_line && key->modifiers() == Qt::NoModifier) {
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && !multi_line && plain) {
       // Enter moves on to the next control, as Tab does.
       QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
       QCoreApplication::sendEvent(watched, &tab);
