@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/controls.h"
 #include "model/message_box.h"
