@@ -12,7 +12,6 @@
 #include <QSignalBlocker>
 
 #include "model/names.h"
-#include "model/text.h"
 
 namespace t7366::ui {
 
