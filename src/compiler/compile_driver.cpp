@@ -106,6 +106,18 @@ bool WriteOutputFile(CompileRun& run, const std::string& path, const std::string
   return false;
 }
 
+// After the first rows of a large script, the room for the whole script is
+// taken at once from their size, so that the bytes are not moved again and
+// again as they grow.
+constexpr int kSizingRows = 512;
+
+void ReserveScriptSpace(CompileRun& run, int rows_done, int rows) {
+  if (run.listing) return;
+  const double per_row =
+      static_cast<double>(run.records.done.size() + run.records.text.size()) / rows_done;
+  run.records.done.reserve(static_cast<std::size_t>(per_row * 1.25 * rows));
+}
+
 }  // namespace
 
 CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options) {
@@ -176,6 +188,7 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
       last_step_name = run.current_step_name;
       CompileTestStep(run);
     }
+    if (row == kSizingRows) ReserveScriptSpace(run, row, last_row);
     if (Aborted(run)) break;
   }
   ReportOpenConnection(run, last_step_row, last_step_name);
