@@ -1,0 +1,24 @@
+// tarnvik-editor: the desktop editor of test sets.
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <string>
+
+#include "ui/main/main_window.h"
+#include "ui/qt_text.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tarnvik 7366 Utility Software"));
+  // What remains after the toolkit took its own options is the program's
+  // command line: a test set file name, or the plain-script switch.
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  const std::string command_line = t7366::ui::FromQt(args.join(QChar(' ')));
+  const std::string start_directory = t7366::ui::FromQt(QDir::currentPath());
+
+  t7366::ui::MainWindow window;
+  window.Start(command_line, start_directory);
+  window.show();
+  return QApplication::exec();
+}

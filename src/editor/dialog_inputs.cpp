@@ -1,0 +1,38 @@
+#include "editor/dialog_inputs.h"
+
+namespace t7366 {
+
+dialogs::LimitsDialogInputs LimitsInputs(const MainForm& form) {
+  dialogs::LimitsDialogInputs inputs;
+  const MultiList& levels = form.TCHList[4];
+  for (std::size_t j = 0; j < inputs.power_level_selected.size() && j < levels.selected.size();
+       ++j) {
+    inputs.power_level_selected[j] = levels.selected[j] != 0;
+  }
+  for (std::size_t i = 0; i < inputs.meas_checked.size(); ++i) {
+    inputs.meas_checked[i] = form.ChkMeas[i].value == 1;
+  }
+  inputs.decimal_separator = form.decimal_separator;
+  return inputs;
+}
+
+dialogs::TextDialogInputs TextInputs(const MainForm& form) {
+  dialogs::TextDialogInputs inputs;
+  inputs.text_context = form.TextContext;
+  for (std::size_t i = 0; i < inputs.call_checked.size(); ++i) {
+    inputs.call_checked[i] = form.ChkCall[i].value == 1;
+  }
+  inputs.decimal_separator = form.decimal_separator;
+  return inputs;
+}
+
+dialogs::BerDialogInputs BerInputs(const MainForm& form) {
+  dialogs::BerDialogInputs inputs;
+  inputs.bler = form.BerDialogBler;
+  inputs.model_row = form.set.model;
+  inputs.system_one = form.OptSystem[1].value;
+  inputs.decimal_separator = form.decimal_separator;
+  return inputs;
+}
+
+}  // namespace t7366
