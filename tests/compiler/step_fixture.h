@@ -2,9 +2,9 @@
 // compiler's parts can be called on it directly.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "compiler/compile_run.h"
 #include "model/step_record.h"
@@ -14,10 +14,10 @@
 namespace t7366::test {
 
 struct StepSpec {
-  std::initializer_list<int> calls = {}, releases = {}, meas = {}, bcch = {};
+  std::vector<int> calls = {}, releases = {}, meas = {}, bcch = {};
   int fail = 1;
   std::array<std::string, kSettingCount> settings = {};
-  std::initializer_list<std::pair<int, std::string>> texts = {};  // UTF-8
+  std::vector<std::pair<int, std::string>> texts = {};  // UTF-8
 };
 
 inline std::string StepRecordOf(const StepSpec& spec) {
