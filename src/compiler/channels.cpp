@@ -17,9 +17,10 @@ std::string ChannelRowText(const CompileRun& run, int row) {
   return run.host.TchChannelRowText(row);
 }
 
-// The band number the listing names after ", BCCH: GSM". Band 4 (only with
-// system 8) and system 5 read the number off the BCCH box's caption, since
-// the band code times 900 names no band there.
+// The band number the listing names after ", BCCH: GSM": the band code
+// times 900, except where that names no band (system 5, and band 4 of
+// system 8); there the number is read off the caption of box band - 1, the
+// box the power level message names too.
 std::string ListingBcchNumber(const CompileRun& run) {
   if ((run.selected_system == 5 || run.bcch_band == 4) && run.bcch_band >= 1) {
     const std::string caption = run.host.ChkBCCHCaption(run.bcch_band - 1);

@@ -94,3 +94,47 @@ TEST(ChannelsTest, HandoverStepWritesOnlyWhatChanged) {
 
 }  // namespace
 }  // namespace t7366::test
+
+namespace t7366::test {
+namespace {
+
+TEST(ChannelsTest, ListingSetupLineNamesTheBcchBand) {
+  struct Case {
+    int system;
+    std::vector<int> boxes;
+    std::string text;
+  };
+  const std::string tail = ", TCH Power Level: 5\r\n";
+  const std::vector<Case> cases = {
+      {1, {}, "    Setup BCCH Power Level: 5, Traffic Channel:  A" + tail},
+      {4, {1}, "    Setup BCCH Power Level: 5, BCCH: GSM1800, Traffic Channel: A 900" + tail},
+      // System 5: the band code times 900 names no band; the box's band is shown.
+      {5, {1}, "    Setup BCCH Power Level: 5, BCCH: GSM1900, Traffic Channel: A 900" + tail},
+      {5, {0}, "    Setup BCCH Power Level: 5, BCCH: GSM900, Traffic Channel: A 900" + tail},
+      // Band 4 exists only under system 8; like the power level message, the
+      // listing names the caption of box band - 1 ("GSM 1900").
+      {8,
+       {2},
+       "    Network Type is TYPE GSMPCS\r\n"
+       "    Setup BCCH Power Level: 5, BCCH: GSM1900, Traffic Channel: A 850" +
+           tail},
+      {6,
+       {2},
+       "    Network Type is TYPE DCS1900\r\n"
+       "    Setup BCCH Power Level: 5, BCCH: GSM1900\r\n"
+       ", Traffic Channel: A 1900" +
+           tail},
+  };
+  for (const auto& c : cases) {
+    StepSpec spec{.calls = {1}, .settings = {"", "", "5", " 0 ", " 5 ", "", "", "", ""}};
+    spec.bcch = c.boxes;
+    LoadedStep step(spec, c.system);
+    step.run.listing = true;
+    SelectBcchBand(step.run);
+    SetUpConnection(step.run);
+    EXPECT_EQ(c.text, step.run.listing_text) << "system " << c.system;
+  }
+}
+
+}  // namespace
+}  // namespace t7366::test
