@@ -1,13 +1,19 @@
-// tarnvik-compile: loads a test set file as the editor does and checks it;
-// compiles it into a tester script or a listing.
+// tarnvik-compile: loads a test set file exactly as the editor's "Load File"
+// does and checks it, or compiles it into the tester's script or a listing
+// through the same editor code as the window, so both give the same bytes.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/cli_options.h"
-#include "model/cfg_file.h"
+#include "editor/compile_commands.h"
+#include "editor/file_commands.h"
+#include "editor/main_form.h"
+#include "editor/step_transfer.h"
+#include "model/file_io.h"
 #include "model/names.h"
 #include "model/numbers.h"
+#include "model/quoted_file.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -15,13 +21,46 @@ namespace t7366 {
 namespace {
 
 void Print(std::FILE* out, std::string_view cp1252) {
-  const std::string utf8 = Cp1252ToUtf8(cp1252);
+  std::string utf8 = Cp1252ToUtf8(cp1252);
+  for (char& c : utf8) {
+    if (c == '\r') c = '\n';
+  }
   std::fwrite(utf8.data(), 1, utf8.size(), out);
 }
 
-std::string_view NameOr(std::string_view name, std::string_view fallback) {
-  return name.empty() ? fallback : name;
-}
+// The person at the screen, played by the command line: compile errors are
+// answered by policy (Yes to go on, or No at the first one) and every other
+// message is printed on standard error.
+class CliUi : public UiServices {
+ public:
+  explicit CliUi(bool stop_on_error) : stop_on_error_(stop_on_error) {}
+
+  MsgResult ShowMessage(const MessageBoxSpec& box) override {
+    if (box.title == "Download" && box.buttons == MsgButtons::kYesNo &&
+        box.text.starts_with("ERROR: ")) {
+      return stop_on_error_ ? MsgResult::kNo : MsgResult::kYes;  // listed after the run
+    }
+    messages.push_back(box.text);
+    if (box.buttons == MsgButtons::kOk) return MsgResult::kOk;
+    return box.buttons == MsgButtons::kYesNoCancel ? MsgResult::kCancel : MsgResult::kNo;
+  }
+  std::optional<std::string> ChooseFile(const FileDialogSpec&) override { return std::nullopt; }
+  bool StartViewer(const std::string&) override { return true; }
+  void SetBusyCursor(bool) override {}
+  void FocusControl(const ControlRef&) override {}
+  void OpenLimitsDialog() override {}
+  void OpenNetworkParameterDialog() override {}
+  void OpenTextDialog() override {}
+  void OpenBerDialog() override {}
+  void StartDownload(const std::string&, int, int) override {}
+  void OpenCommWindow() override {}
+  void CloseMainWindow() override {}
+
+  std::vector<std::string> messages;
+
+ private:
+  bool stop_on_error_;
+};
 
 void PrintSummary(const TestSetState& set) {
   std::string text;
@@ -50,10 +89,17 @@ void PrintSummary(const TestSetState& set) {
       text += "(steps before the first group header)\n";
       in_group = true;
     }
+    const std::string_view name = RowCaption(row);
     text += "  " + std::to_string(++step_number) + ". " +
-            std::string(NameOr(RowCaption(row), "(unnamed step)")) + "\n";
+            std::string(name.empty() ? "(unnamed step)" : name) + "\n";
   }
   Print(stdout, text);
+}
+
+// The file line of each test list row (row i is the value i + 1 of the file).
+int RowLine(const std::vector<int>& value_lines, int row) {
+  const auto value = static_cast<std::size_t>(row) + 1;
+  return value < value_lines.size() ? value_lines[value] : 0;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -68,17 +114,52 @@ int Run(const std::vector<std::string>& args) {
     std::fputs(CliUsage().c_str(), stdout);
     return 0;
   }
-  TestSetState set;
-  if (const auto error = LoadTestSetFile(set, false, options.input)) {
-    Print(stderr, *error + "\n");
+
+  // The window as it stands after start-up, without a settings file: GSM
+  // system 1 chosen, no step shown; then the file is loaded as "Load File"
+  // loads it.
+  CliUi ui(options.stop_on_error);
+  MainForm form = MakeMainForm(ui);
+  ConnectCompiler(form);
+  SetOption(form, OptionArray::kSystem, 1, true);
+  form.CurrentStepIndex = -1;
+  LoadStep(form, form.CurrentStepIndex);
+  LoadTestSet(form, false, options.input);
+  if (!ui.messages.empty()) {
+    for (const std::string& message : ui.messages) Print(stderr, message + "\n");
     return 2;
   }
   if (options.action == CliOptions::Action::kCheck) {
-    PrintSummary(set);
+    PrintSummary(form.set);
     return 0;
   }
-  std::fputs("tarnvik-compile: compiling is not part of this build yet; use --check\n", stderr);
-  return 2;
+
+  CompileOptions compile;
+  compile.interactive = false;
+  compile.plain_script = options.plain;
+  if (options.output == "-") {
+    compile.capture_bytes = true;
+  } else if (!options.output.empty()) {
+    compile.output_path = options.output;
+  }
+  const CompileOutcome outcome = CompileForm(form, options.listing, compile);
+
+  const std::vector<int> value_lines = ValueLineNumbers(ReadWholeFile(options.input).bytes);
+  for (const CompileError& error : outcome.errors) {
+    const std::string where =
+        options.input + (error.row >= 0 ? ":" + std::to_string(RowLine(value_lines, error.row)) : "");
+    Print(stderr, where + ": error: " + error.message + "\n");
+    if (error.row >= 0 && !error.step_name.empty()) {
+      Print(stderr, where + ": note: in test step \"" + error.step_name + "\"\n");
+    }
+  }
+  for (const std::string& message : ui.messages) {
+    Print(stderr, options.input + ": error: " + message + "\n");
+  }
+  if (outcome.refused || outcome.state == -9) return 3;
+  if (outcome.write_failed) return 2;
+  if (compile.capture_bytes) std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout);
+  return outcome.errors.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -253,7 +253,14 @@ void mnuBaudRate_Click(MainForm& form, int index) {
 
 void BtnSettings_Click(MainForm& form, int index) {
   if (index == 0) form.ui->OpenLimitsDialog();
-  if (index == 1) form.ui->OpenNetworkParameterDialog();
+  if (index == 1) {
+    const int mcc = form.set.mcc;
+    const int mnc = form.set.mnc;
+    form.ui->OpenNetworkParameterDialog();
+    // The codes are saved with the test set: a change must not be lost on
+    // quitting without the save prompt.
+    if (form.set.mcc != mcc || form.set.mnc != mnc) form.set.modified = true;
+  }
 }
 
 void BtnText_Click(MainForm& form, int index) {

@@ -32,6 +32,25 @@ void QuotedReader::SkipToItemEnd() {
   if (bytes_[end] == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
 }
 
+std::vector<int> ValueLineNumbers(std::string_view bytes) {
+  std::vector<int> lines;
+  QuotedReader reader(bytes);
+  std::size_t counted = 0;
+  int line = 1;
+  while (!reader.AtEnd()) {
+    const std::size_t start = reader.Position();
+    for (; counted < start; ++counted) {
+      const char c = bytes[counted];
+      if (c == '\n' || (c == '\r' && (counted + 1 >= bytes.size() || bytes[counted + 1] != '\n'))) {
+        ++line;
+      }
+    }
+    lines.push_back(line);
+    reader.Next();
+  }
+  return lines;
+}
+
 void AppendQuotedLine(std::string& out, std::string_view value) {
   out += '"';
   out += value;

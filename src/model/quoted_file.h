@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace t7366 {
 
@@ -24,11 +25,18 @@ class QuotedReader {
   // comma or the line end. Returns a view into the file's bytes.
   std::string_view Next();
 
+  // Offset of the next byte to read.
+  std::size_t Position() const { return pos_; }
+
  private:
   void SkipToItemEnd();
   std::string_view bytes_;
   std::size_t pos_ = 0;
 };
+
+// The line (from 1) on which each value of the file starts; CR LF, LF and
+// a lone CR each end a line.
+std::vector<int> ValueLineNumbers(std::string_view bytes);
 
 // Appends `"value"` and CR LF.
 void AppendQuotedLine(std::string& out, std::string_view value);

@@ -335,6 +335,13 @@ TEST_F(CfgFileTest, SpecialContent) {
   }
 }
 
+TEST(QuotedReaderTest, LineNumbersOfValues) {
+  // A value holding a line feed moves the next value's line on.
+  EXPECT_EQ((std::vector<int>{1, 2, 4, 5, 5, 6}),
+            ValueLineNumbers("\"h\"\r\n\"a\nb\"\r\n\"c\"\rx,y\n\"z\""));
+  EXPECT_EQ(std::vector<int>{}, ValueLineNumbers(""));
+}
+
 TEST(QuotedReaderTest, ValuesAndLineEnds) {
   QuotedReader reader("\"a,b\"\r\n\"c\nd\"\nplain, next\r\"\"\r\n");
   EXPECT_EQ("a,b", reader.Next());

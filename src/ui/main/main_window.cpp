@@ -26,9 +26,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "editor/compile_commands.h"
 #include "editor/dialog_inputs.h"
 #include "editor/interlocks.h"
 #include "editor/menu_commands.h"
+#include "editor/option_rules.h"
 #include "model/names.h"
 #include "model/step_record.h"
 #include "ui/dialogs/parameter_dialogs.h"
@@ -104,6 +106,7 @@ QString QtFileFilter(std::string_view filter) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), form_(MakeMainForm(*this)) {
   setObjectName(QStringLiteral("MainFrm"));
+  ConnectCompiler(form_);
   BuildMenus();
   BuildControls();
   resize(1280, 720);
@@ -427,6 +430,12 @@ void MainWindow::BuildControls() {
   connect(test_list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (rendering_) return;
+            // A setting that failed its check when the click took the focus
+            // from it keeps its step shown until it is corrected.
+            if (invalid_setting_ >= 0) {
+              Render();
+              return;
+            }
             Act([&] { SetTestListIndex(form_, current.isValid() ? current.row() : -1); });
           });
   auto connect_check = [this](QCheckBox* box, CheckArray array, int i) {
@@ -617,7 +626,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
       for (int i = 0; i < 9; ++i) {
         if (watched == txt_setting_[static_cast<std::size_t>(i)]) {
-          Act([&] { TxtSetting_LostFocus(form_, i); });
+          // What leaving the box runs (TxtSetting_LostFocus), keeping the result.
+          Act([&] {
+            const bool invalid = ChkMainFrmTxt(form_, i) != 0;
+            if (invalid) {
+              invalid_setting_ = i;
+            } else if (invalid_setting_ == i) {
+              invalid_setting_ = -1;
+            }
+          });
           break;
         }
       }

@@ -1,0 +1,17 @@
+// Connects the main window's "&Print" and "&Download" commands to the
+// autotest compiler, which reads each step through the window.
+#pragma once
+
+#include "compiler/compiler.h"
+#include "editor/main_form.h"
+
+namespace t7366 {
+
+// Sets form.compile_test_set to compile through the form.
+void ConnectCompiler(MainForm& form);
+
+// Compiles the form's test set; the command-line compiler passes its own
+// options, the window's commands the defaults.
+CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& options = {});
+
+}  // namespace t7366
