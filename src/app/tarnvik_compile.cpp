@@ -147,7 +147,8 @@ int Run(const std::vector<std::string>& args) {
   const std::vector<int> value_lines = ValueLineNumbers(ReadWholeFile(options.input).bytes);
   for (const CompileError& error : outcome.errors) {
     const std::string where =
-        options.input + (error.row >= 0 ? ":" + std::to_string(RowLine(value_lines, error.row)) : "");
+        options.input +
+        (error.row >= 0 ? ":" + std::to_string(RowLine(value_lines, error.row)) : "");
     Print(stderr, where + ": error: " + error.message + "\n");
     if (error.row >= 0 && !error.step_name.empty()) {
       Print(stderr, where + ": note: in test step \"" + error.step_name + "\"\n");

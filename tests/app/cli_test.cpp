@@ -124,5 +124,154 @@ TEST(CliTest, CheckSummarisesAnExample) {
   EXPECT_NE(std::string::npos, gprs.out.find("Test set: GPRS Straße µ-check\n"));  // UTF-8 out
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string WithoutFileNameLine(std::string text) {
+  const std::size_t at = text.find("\r\nFile Name: ");
+  if (at != std::string::npos) text.erase(at, text.find("\r\n", at + 2) - at);
+  return text;
+}
+
+// The compiler's golden cases, compiled through the editor as the window
+// compiles them, give the same bytes and report the same errors.
+TEST(CliTest, GoldenCasesCompileToTheSameBytesThroughTheEditor) {
+  int cases = 0;
+  for (const auto& entry : fs::directory_iterator(GOLDEN_DIR)) {
+    if (entry.path().extension() != ".CFG") continue;
+    const fs::path base = fs::path(entry.path()).replace_extension();
+    SCOPED_TRACE(base.filename().string());
+    std::vector<std::string> expected_errors;
+    bool aborts = false;
+    if (fs::exists(base.string() + ".messages")) {
+      for (const std::string& line : Lines(Slurp(base.string() + ".messages"))) {
+        if (line.starts_with("[No] ")) {
+          aborts = true;
+          expected_errors.push_back(line.substr(5));
+        } else if (!line.empty()) {
+          expected_errors.push_back(line);
+        }
+      }
+    }
+    for (const char* kind : {".DLD", ".TXT"}) {
+      const fs::path expected = base.string() + kind;
+      if (!fs::exists(expected)) continue;
+      ++cases;
+      const std::string mode = std::string(kind) == ".DLD" ? "--plain" : "--listing";
+      const RunResult result =
+          RunTool(mode + " -o - " + entry.path().string() + (aborts ? " --stop-on-error" : ""));
+      std::vector<std::string> errors;
+      for (const std::string& line : Lines(result.err)) {
+        const std::size_t at = line.find(": error: ");
+        if (at != std::string::npos) errors.push_back(line.substr(at + 9));
+      }
+      EXPECT_EQ(expected_errors, errors) << kind;
+      if (aborts) {
+        EXPECT_EQ(3, result.status);
+        continue;
+      }
+      EXPECT_EQ(expected_errors.empty() ? 0 : 1, result.status) << result.err;
+      // The listing names the test set's path, which the fixtures give as a
+      // stand-in.
+      EXPECT_EQ(WithoutFileNameLine(Slurp(expected)), WithoutFileNameLine(result.out)) << kind;
+    }
+  }
+  EXPECT_GT(cases, 0);
+}
+
+class CliCompileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("t7366-cli-compile-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  fs::path dir_;
+};
+
+TEST_F(CliCompileTest, ScriptBesideTheInputIsRotatedUnlessPlain) {
+  const std::string input = (dir_ / "CABLE_AIR.CFG").string();
+  fs::copy_file(std::string(EXAMPLES_DIR) + "/CABLE_AIR.CFG", input);
+  const RunResult encoded = RunTool(input);
+  ASSERT_EQ(0, encoded.status) << encoded.err;
+  const std::string rotated = Slurp(dir_ / "CABLE_AIR.DLD");
+  const RunResult plain = RunTool("--plain -o - " + input);
+  ASSERT_EQ(0, plain.status);
+  ASSERT_EQ(plain.out.size(), rotated.size());
+  ASSERT_TRUE(plain.out.starts_with("A\r\nAUTotest:NAME CABLE,\"Final Cable Check\"\r\n"));
+  for (std::size_t i = 0; i < rotated.size(); ++i) {
+    const auto c = static_cast<unsigned char>(plain.out[i]);
+    ASSERT_EQ(static_cast<unsigned char>((c >> 1) | ((c & 1) << 7)),
+              static_cast<unsigned char>(rotated[i]))
+        << "byte " << i;
+  }
+  const RunResult listing = RunTool("--listing " + input);
+  EXPECT_EQ(0, listing.status);
+  EXPECT_TRUE(
+      Slurp(dir_ / "CABLE_AIR.TXT").starts_with("Tarnvik 7366 Utility Software Version 3.20 "));
+  const RunResult elsewhere = RunTool("--plain -o " + (dir_ / "out.txt").string() + " " + input);
+  EXPECT_EQ(0, elsewhere.status);
+  EXPECT_EQ(plain.out, Slurp(dir_ / "out.txt"));
+}
+
+TEST_F(CliCompileTest, ErrorsNameTheFileLineAndStep) {
+  // Line 3 holds a step text with a line feed, so the second step starts on
+  // line 5.
+  const std::string input = Write("ERR.CFG",
+                                  "\"TARNVIK 7x50 GSM Tester File111126201: Err\"\r\n\"C\"\r\n"
+                                  "\"Only text\xB7"
+                                  "00001\x95-60.0\xB7\xB7"
+                                  "5\xB7 0 \xB7 5 \xB7\xB7\xB7\xB7\xB7\x95"
+                                  "a\nb\xB7\"\r\n"
+                                  "\"Release\xB7"
+                                  "00011\x95-60.0\xB7\xB7"
+                                  "5\xB7 0 \xB7 5 \xB7\xB7\xB7\xB7\xB7\x95\"\r\n");
+  const RunResult result = RunTool("--plain " + input);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ(input + ":3: error: First Test Step needs a Call\n" + input +
+                ":3: note: in test step \"Only text\"\n" + input +
+                ":5: error: No Call in this Test Step, but Release in previous Test Step\n" +
+                input + ":5: note: in test step \"Release\"\n" + input +
+                ":5: error: Release from Mobile only after an established call\n" + input +
+                ":5: note: in test step \"Release\"\n",
+            result.err);
+  EXPECT_TRUE(fs::exists(dir_ / "ERR.DLD"));
+
+  fs::remove(dir_ / "ERR.DLD");
+  const RunResult stopped = RunTool("--stop-on-error " + input);
+  EXPECT_EQ(3, stopped.status);
+  EXPECT_EQ(input + ":3: error: First Test Step needs a Call\n" + input +
+                ":3: note: in test step \"Only text\"\n",
+            stopped.err);
+  EXPECT_FALSE(fs::exists(dir_ / "ERR.DLD"));
+}
+
+TEST_F(CliCompileTest, RefusedStructureWritesNothing) {
+  const std::string input = Write("NOHEAD.CFG",
+                                  "\"TARNVIK 7x50 GSM Tester File111126201: X\"\r\n"
+                                  "\"Step\xB7"
+                                  "1\x95-60.0\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7\x95\"\r\n");
+  const RunResult result = RunTool("--plain " + input);
+  EXPECT_EQ(3, result.status);
+  EXPECT_EQ(input + ": error: Set Test Group Header (CABLE/AIR/COUPLER) as first test step !\n",
+            result.err);
+  EXPECT_FALSE(fs::exists(dir_ / "NOHEAD.DLD"));
+}
+
 }  // namespace
 }  // namespace t7366

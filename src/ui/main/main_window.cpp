@@ -138,9 +138,8 @@ void MainWindow::Act(Handler&& handler) {
 void MainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   const std::pair<int, const char*> file_items[] = {
-      {0, "&New"},   {1, "&Load File"}, {2, "&Add File"},      {3, "&Save File"},
-      {4, "Save File &As"}, {5, "-"},   {6, "&Print"},        {7, "-"},
-      {9, "&Quit Program"}};
+      {0, "&New"}, {1, "&Load File"}, {2, "&Add File"}, {3, "&Save File"},   {4, "Save File &As"},
+      {5, "-"},    {6, "&Print"},     {7, "-"},         {9, "&Quit Program"}};
   for (const auto& [index, caption] : file_items) {
     if (std::string_view(caption) == "-") {
       file->addSeparator();
@@ -153,11 +152,17 @@ void MainWindow::BuildMenus() {
   }
 
   QMenu* tests = menuBar()->addMenu(QStringLiteral("&Tests"));
-  const std::pair<int, const char*> test_items[] = {
-      {1, "&Add Test"},          {2, "&Copy Test"},          {3, "&Remove Test"},
-      {4, "C&lear Testlist"},    {6, "-"},                   {7, "CA&BLE Test Header"},
-      {8, "A&IR Test Header"},   {9, "C&OUPLER Test Header"}, {10, "-"},
-      {11, "Move Test &Up"},     {12, "Move Test &Down"}};
+  const std::pair<int, const char*> test_items[] = {{1, "&Add Test"},
+                                                    {2, "&Copy Test"},
+                                                    {3, "&Remove Test"},
+                                                    {4, "C&lear Testlist"},
+                                                    {6, "-"},
+                                                    {7, "CA&BLE Test Header"},
+                                                    {8, "A&IR Test Header"},
+                                                    {9, "C&OUPLER Test Header"},
+                                                    {10, "-"},
+                                                    {11, "Move Test &Up"},
+                                                    {12, "Move Test &Down"}};
   for (const auto& [index, caption] : test_items) {
     if (std::string_view(caption) == "-") {
       tests->addSeparator();
@@ -182,11 +187,13 @@ void MainWindow::BuildMenus() {
     QAction* action = ports->addAction(ToQt(form_.mnuComPort[static_cast<std::size_t>(i)].caption));
     action->setCheckable(true);
     mnu_com_port_[static_cast<std::size_t>(i)] = action;
-    connect(action, &QAction::triggered, this, [this, i] { Act([&] { mnuComPort_Click(form_, i); }); });
+    connect(action, &QAction::triggered, this,
+            [this, i] { Act([&] { mnuComPort_Click(form_, i); }); });
   }
   QMenu* bauds = com->addMenu(QStringLiteral("&Baud Rate"));
   for (int i = 0; i <= 3; ++i) {
-    QAction* action = bauds->addAction(ToQt(form_.mnuBaudRate[static_cast<std::size_t>(i)].caption));
+    QAction* action =
+        bauds->addAction(ToQt(form_.mnuBaudRate[static_cast<std::size_t>(i)].caption));
     action->setCheckable(true);
     mnu_baud_rate_[static_cast<std::size_t>(i)] = action;
     connect(action, &QAction::triggered, this,
@@ -285,7 +292,8 @@ void MainWindow::BuildControls() {
   // Disconnect (Frame 1).
   {
     auto* layout = new QVBoxLayout(frame_[1]);
-    for (int i = 0; i < 3; ++i) layout->addWidget(make_check(frame_[1], chk_release_[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 3; ++i)
+      layout->addWidget(make_check(frame_[1], chk_release_[static_cast<std::size_t>(i)]));
     layout->addWidget(make_button(frame_[1], btn_text_[2]), 0, Qt::AlignLeft);
     layout->addStretch(1);
   }
@@ -294,7 +302,8 @@ void MainWindow::BuildControls() {
     auto* layout = new QGridLayout(frame_[3]);
     int row = 0;
     for (int i : {1, 2, 3, 4, 5, 6, 7, 8}) {
-      layout->addWidget(make_check(frame_[3], chk_meas_[static_cast<std::size_t>(i)]), row++, 0, 1, 2);
+      layout->addWidget(make_check(frame_[3], chk_meas_[static_cast<std::size_t>(i)]), row++, 0, 1,
+                        2);
     }
     layout->addWidget(make_check(frame_[3], chk_meas_[9]), row, 0);
     layout->addWidget(make_button(frame_[3], btn_text_[0]), row++, 1);
@@ -348,7 +357,8 @@ void MainWindow::BuildControls() {
     for (int i : {0, 1, 2, 3, 4, 6, 7, 8}) {
       txt_setting_[static_cast<std::size_t>(i)] = new QLineEdit(frame_[2]);
     }
-    for (int i : {1, 2, 3, 4, 5, 6, 7, 8}) label_[static_cast<std::size_t>(i)] = new QLabel(frame_[2]);
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8})
+      label_[static_cast<std::size_t>(i)] = new QLabel(frame_[2]);
     label_[1]->setBuddy(txt_setting_[0]);
     layout->addWidget(label_[1], 0, 0);
     layout->addWidget(txt_setting_[0], 0, 1);
@@ -389,7 +399,8 @@ void MainWindow::BuildControls() {
   {
     auto* layout = new QGridLayout(frame_[7]);
     for (int i = 0; i < 4; ++i) {
-      layout->addWidget(make_check(frame_[7], chk_bcch_[static_cast<std::size_t>(i)]), i / 2, i % 2);
+      layout->addWidget(make_check(frame_[7], chk_bcch_[static_cast<std::size_t>(i)]), i / 2,
+                        i % 2);
     }
   }
 
@@ -419,12 +430,10 @@ void MainWindow::BuildControls() {
   setCentralWidget(central);
 
   // User actions go to the form's handlers.
-  connect(test_set_name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    Act([&] { SetTestSetName(form_, FromQt(text)); });
-  });
-  connect(test_name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    Act([&] { SetTestName(form_, FromQt(text)); });
-  });
+  connect(test_set_name_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { Act([&] { SetTestSetName(form_, FromQt(text)); }); });
+  connect(test_name_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { Act([&] { SetTestName(form_, FromQt(text)); }); });
   connect(test_set_, QOverload<int>::of(&QComboBox::activated), this,
           [this](int index) { Act([&] { SetTestSetIndex(form_, index); }); });
   connect(test_list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -443,17 +452,24 @@ void MainWindow::BuildControls() {
       Act([&] { SetCheck(form_, array, i, box->isChecked() ? 1 : 0); });
     });
   };
-  for (int i = 0; i < 10; ++i) connect_check(chk_call_[static_cast<std::size_t>(i)], CheckArray::kCall, i);
-  for (int i = 0; i < 3; ++i) connect_check(chk_release_[static_cast<std::size_t>(i)], CheckArray::kRelease, i);
-  for (int i = 0; i < 18; ++i) connect_check(chk_meas_[static_cast<std::size_t>(i)], CheckArray::kMeas, i);
-  for (int i = 0; i < 4; ++i) connect_check(chk_bcch_[static_cast<std::size_t>(i)], CheckArray::kBcch, i);
+  for (int i = 0; i < 10; ++i)
+    connect_check(chk_call_[static_cast<std::size_t>(i)], CheckArray::kCall, i);
+  for (int i = 0; i < 3; ++i)
+    connect_check(chk_release_[static_cast<std::size_t>(i)], CheckArray::kRelease, i);
+  for (int i = 0; i < 18; ++i)
+    connect_check(chk_meas_[static_cast<std::size_t>(i)], CheckArray::kMeas, i);
+  for (int i = 0; i < 4; ++i)
+    connect_check(chk_bcch_[static_cast<std::size_t>(i)], CheckArray::kBcch, i);
   auto connect_option = [this](QRadioButton* button, OptionArray array, int i) {
     connect(button, &QRadioButton::clicked, this,
             [this, array, i] { Act([&] { SetOption(form_, array, i, true); }); });
   };
-  for (int i = 0; i < 3; ++i) connect_option(opt_fail_[static_cast<std::size_t>(i)], OptionArray::kFail, i);
-  for (int i = 0; i < 2; ++i) connect_option(opt_ul_slot_[static_cast<std::size_t>(i)], OptionArray::kULSlot, i);
-  for (int i = 1; i <= 8; ++i) connect_option(opt_system_[static_cast<std::size_t>(i)], OptionArray::kSystem, i);
+  for (int i = 0; i < 3; ++i)
+    connect_option(opt_fail_[static_cast<std::size_t>(i)], OptionArray::kFail, i);
+  for (int i = 0; i < 2; ++i)
+    connect_option(opt_ul_slot_[static_cast<std::size_t>(i)], OptionArray::kULSlot, i);
+  for (int i = 1; i <= 8; ++i)
+    connect_option(opt_system_[static_cast<std::size_t>(i)], OptionArray::kSystem, i);
   for (int i = 0; i < 9; ++i) {
     QLineEdit* box = txt_setting_[static_cast<std::size_t>(i)];
     box->setObjectName(QStringLiteral("TxtSetting%1").arg(i));
@@ -581,10 +597,12 @@ void MainWindow::Render() {
   }
 
   for (int i = 1; i <= 4; ++i) {
-    mnu_com_port_[static_cast<std::size_t>(i)]->setChecked(form_.mnuComPort[static_cast<std::size_t>(i)].checked);
+    mnu_com_port_[static_cast<std::size_t>(i)]->setChecked(
+        form_.mnuComPort[static_cast<std::size_t>(i)].checked);
   }
   for (int i = 0; i <= 3; ++i) {
-    mnu_baud_rate_[static_cast<std::size_t>(i)]->setChecked(form_.mnuBaudRate[static_cast<std::size_t>(i)].checked);
+    mnu_baud_rate_[static_cast<std::size_t>(i)]->setChecked(
+        form_.mnuBaudRate[static_cast<std::size_t>(i)].checked);
   }
   RenderStandardMenu();
 
@@ -692,11 +710,10 @@ std::optional<std::string> MainWindow::ChooseFile(const FileDialogSpec& dialog) 
   const QString filter = QtFileFilter(dialog.filter);
   const QString initial = ToQt(dialog.initial_name);
   // The editor asks its own overwrite question.
-  const QString path =
-      dialog.for_save
-          ? QFileDialog::getSaveFileName(this, title, initial, filter, nullptr,
-                                         QFileDialog::DontConfirmOverwrite)
-          : QFileDialog::getOpenFileName(this, title, initial, filter);
+  const QString path = dialog.for_save
+                           ? QFileDialog::getSaveFileName(this, title, initial, filter, nullptr,
+                                                          QFileDialog::DontConfirmOverwrite)
+                           : QFileDialog::getOpenFileName(this, title, initial, filter);
   if (path.isEmpty()) return std::nullopt;
   return FromQt(path);
 }
@@ -743,7 +760,9 @@ void MainWindow::OpenTextDialog() {
   ShowTextDialog(this, TextInputs(form_), form_.CurrentStepTexts);
 }
 
-void MainWindow::OpenBerDialog() { ShowBerDialog(this, BerInputs(form_), form_.CurrentStepTexts); }
+void MainWindow::OpenBerDialog() {
+  ShowBerDialog(this, BerInputs(form_), form_.CurrentStepTexts);
+}
 
 void MainWindow::StartDownload(const std::string& script_path, int com_port, int baud_rate) {
   MessageBoxSpec box;
