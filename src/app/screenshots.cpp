@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR\n");
     return 2;
   }
-  const QString out = QString::fromLocal8Bit(argv[1]);
+  const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   QDir().mkpath(out);
   QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
 
