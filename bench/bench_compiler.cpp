@@ -7,10 +7,14 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "compiler/compiler.h"
+#include "editor/batch_ui.h"
+#include "editor/compile_commands.h"
+#include "editor/file_commands.h"
 #include "model/cfg_file.h"
 #include "model/step_record.h"
 #include "record_host.h"
@@ -149,6 +153,54 @@ void BM_CompileListing(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.range(0) * state.iterations());
 }
+
+// The product's path: the file loaded as "Load File" loads it into the main
+// window, then compiled through the window (each step selected, stored and
+// loaded into the controls), as "Download" and tarnvik-compile do.
+void BM_EditorLoad(benchmark::State& state) {
+  const std::string path = TempPath();
+  if (SaveTestSetFile(
+          *std::make_unique<TestSetState>(GenerateSet(static_cast<int>(state.range(0)))), path)) {
+    state.SkipWithError("save failed");
+  }
+  for (auto _ : state) {
+    BatchUi ui;
+    MainForm form = MakeBatchForm(ui);
+    LoadTestSet(form, false, path);
+    if (!ui.messages.empty()) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(form.set.rows.data());
+  }
+  state.SetItemsProcessed(state.range(0) * state.iterations());
+  std::remove(path.c_str());
+}
+
+void BM_EditorCompileScript(benchmark::State& state) {
+  const std::string path = TempPath();
+  if (SaveTestSetFile(
+          *std::make_unique<TestSetState>(GenerateSet(static_cast<int>(state.range(0)))), path)) {
+    state.SkipWithError("save failed");
+  }
+  BatchUi ui;
+  MainForm form = MakeBatchForm(ui);
+  LoadTestSet(form, false, path);
+  CompileOptions options;
+  options.interactive = false;
+  options.capture_bytes = true;
+  for (auto _ : state) {
+    const CompileOutcome outcome = CompileForm(form, false, options);
+    if (outcome.state != 0) state.SkipWithError("the generated set does not compile cleanly");
+    benchmark::DoNotOptimize(outcome.bytes.data());
+  }
+  state.SetItemsProcessed(state.range(0) * state.iterations());
+  std::remove(path.c_str());
+}
+
+BENCHMARK(BM_EditorLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorCompileScript)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_LoadTestSet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileScript)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/cli_options.h"
+#include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "editor/main_form.h"
-#include "editor/step_transfer.h"
 #include "model/file_io.h"
 #include "model/names.h"
 #include "model/numbers.h"
@@ -27,40 +27,6 @@ void Print(std::FILE* out, std::string_view cp1252) {
   }
   std::fwrite(utf8.data(), 1, utf8.size(), out);
 }
-
-// The person at the screen, played by the command line: compile errors are
-// answered by policy (Yes to go on, or No at the first one) and every other
-// message is printed on standard error.
-class CliUi : public UiServices {
- public:
-  explicit CliUi(bool stop_on_error) : stop_on_error_(stop_on_error) {}
-
-  MsgResult ShowMessage(const MessageBoxSpec& box) override {
-    if (box.title == "Download" && box.buttons == MsgButtons::kYesNo &&
-        box.text.starts_with("ERROR: ")) {
-      return stop_on_error_ ? MsgResult::kNo : MsgResult::kYes;  // listed after the run
-    }
-    messages.push_back(box.text);
-    if (box.buttons == MsgButtons::kOk) return MsgResult::kOk;
-    return box.buttons == MsgButtons::kYesNoCancel ? MsgResult::kCancel : MsgResult::kNo;
-  }
-  std::optional<std::string> ChooseFile(const FileDialogSpec&) override { return std::nullopt; }
-  bool StartViewer(const std::string&) override { return true; }
-  void SetBusyCursor(bool) override {}
-  void FocusControl(const ControlRef&) override {}
-  void OpenLimitsDialog() override {}
-  void OpenNetworkParameterDialog() override {}
-  void OpenTextDialog() override {}
-  void OpenBerDialog() override {}
-  void StartDownload(const std::string&, int, int) override {}
-  void OpenCommWindow() override {}
-  void CloseMainWindow() override {}
-
-  std::vector<std::string> messages;
-
- private:
-  bool stop_on_error_;
-};
 
 void PrintSummary(const TestSetState& set) {
   std::string text;
@@ -115,15 +81,10 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
 
-  // The window as it stands after start-up, without a settings file: GSM
-  // system 1 chosen, no step shown; then the file is loaded as "Load File"
-  // loads it.
-  CliUi ui(options.stop_on_error);
-  MainForm form = MakeMainForm(ui);
-  ConnectCompiler(form);
-  SetOption(form, OptionArray::kSystem, 1, true);
-  form.CurrentStepIndex = -1;
-  LoadStep(form, form.CurrentStepIndex);
+  // The window as it stands after start-up, then the file loaded as "Load
+  // File" loads it.
+  BatchUi ui(options.stop_on_error);
+  MainForm form = MakeBatchForm(ui);
   LoadTestSet(form, false, options.input);
   if (!ui.messages.empty()) {
     for (const std::string& message : ui.messages) Print(stderr, message + "\n");
