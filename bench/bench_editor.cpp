@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/batch_ui.h"
 #include "editor/interlocks.h"
 #include "editor/main_form.h"
 #include "editor/test_list.h"
@@ -13,22 +14,6 @@
 
 namespace t7366 {
 namespace {
-
-class Silent : public UiServices {
- public:
-  MsgResult ShowMessage(const MessageBoxSpec&) override { return MsgResult::kOk; }
-  std::optional<std::string> ChooseFile(const FileDialogSpec&) override { return std::nullopt; }
-  bool StartViewer(const std::string&) override { return false; }
-  void SetBusyCursor(bool) override {}
-  void FocusControl(const ControlRef&) override {}
-  void OpenLimitsDialog() override {}
-  void OpenNetworkParameterDialog() override {}
-  void OpenTextDialog() override {}
-  void OpenBerDialog() override {}
-  void StartDownload(const std::string&, int, int) override {}
-  void OpenCommWindow() override {}
-  void CloseMainWindow() override {}
-};
 
 // One group: a call with a BCCH band on top, then steps without a connect
 // option (the slowest case for the upward scans), some with a BCCH option.
@@ -56,7 +41,7 @@ std::vector<std::string> OneGroup(int steps) {
 }
 
 struct Window {
-  Silent ui;
+  BatchUi ui;
   MainForm form = MakeMainForm(ui);
   Window(int steps, int system) {
     SetOption(form, OptionArray::kSystem, system, true);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/batch_ui.h"
 #include "editor/interlocks.h"
 #include "editor/main_form.h"
 #include "editor/step_transfer.h"
@@ -20,26 +21,6 @@
 
 namespace t7366 {
 namespace {
-
-// Nothing here may ask the person anything.
-class NoPerson : public UiServices {
- public:
-  MsgResult ShowMessage(const MessageBoxSpec& box) override {
-    std::fprintf(stderr, "unexpected message: %s\n", box.text.c_str());
-    std::exit(1);
-  }
-  std::optional<std::string> ChooseFile(const FileDialogSpec&) override { return std::nullopt; }
-  bool StartViewer(const std::string&) override { return false; }
-  void SetBusyCursor(bool) override {}
-  void FocusControl(const ControlRef&) override {}
-  void OpenLimitsDialog() override {}
-  void OpenNetworkParameterDialog() override {}
-  void OpenTextDialog() override {}
-  void OpenBerDialog() override {}
-  void StartDownload(const std::string&, int, int) override {}
-  void OpenCommWindow() override {}
-  void CloseMainWindow() override {}
-};
 
 struct Template {
   std::string name;
@@ -149,9 +130,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
     return 2;
   }
-  NoPerson person;
-  MainForm form = MakeMainForm(person);
-  SetOption(form, OptionArray::kSystem, 1, true);
+  BatchUi ui;
+  MainForm form = MakeBatchForm(ui);
   SetTestSetIndex(form, 1);
 
   TestSetState values;
@@ -164,6 +144,11 @@ int main(int argc, char** argv) {
   std::string bytes;
   AppendQuotedLine(bytes, BuildHeaderLine(values) + "Tarnvik 7366 standard tests");
   for (const Template& t : Templates()) AppendQuotedLine(bytes, RowToFileLine(Enter(form, t)));
+  // Entering the templates must not have asked anything.
+  for (const std::string& message : ui.messages) {
+    std::fprintf(stderr, "unexpected message: %s\n", message.c_str());
+  }
+  if (!ui.messages.empty()) return 1;
 
   const std::string path = SettingsFilePath(argv[1]);
   if (ReplaceFileAtomically(path, bytes)) {
