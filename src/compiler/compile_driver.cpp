@@ -199,7 +199,7 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
     outcome.state = run.state;
     if (written && !options.capture_bytes) outcome.output_path = path;
     outcome.write_failed = !written;
-    return outcome;
+    return std::move(outcome);  // the bytes may be large: never copied
   };
 
   if (listing) {

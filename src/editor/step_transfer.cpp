@@ -21,9 +21,32 @@ void AddCheckFlags(std::string& flags, const std::array<CheckBox, N>& boxes,
   }
 }
 
-// How a TCH list row appears in its setting text: " n ".
-std::string TchListEntry(int row) {
-  return " " + std::to_string(TchRowToNumber(row)) + " ";
+// The TCH list numbers a setting text names: every number n for which the
+// text holds a blank, n written in decimal and a blank (" 0 2 5 " names 0, 2
+// and 5). Only numbers below 32 can stand for a row.
+std::array<bool, 32> TchListNumbers(std::string_view text) {
+  std::array<bool, 32> named{};
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i + 1;
+    std::size_t end = start;
+    int value = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - start < 3) {
+      value = value * 10 + (text[end] - '0');
+      ++end;
+    }
+    const std::size_t digits = end - start;
+    const bool canonical = digits == 1 || (digits == 2 && text[start] != '0');
+    if (canonical && end < text.size() && text[end] == ' ' && value < 32) {
+      named[static_cast<std::size_t>(value)] = true;
+    }
+    i = start;  // the closing blank opens the next entry
+  }
+  return named;
 }
 
 }  // namespace
@@ -195,9 +218,11 @@ void LoadStep(MainForm& form, int row) {
 
   for (int k : {3, 4}) {
     MultiList& list = form.TCHList[static_cast<std::size_t>(k)];
-    const std::string& text = form.TxtSetting[static_cast<std::size_t>(k)].text;
+    const std::array<bool, 32> named =
+        TchListNumbers(form.TxtSetting[static_cast<std::size_t>(k)].text);
     for (int j = 0; j < static_cast<int>(list.items.size()); ++j) {
-      SetTchSelected(form, k, j, text.find(TchListEntry(j)) != std::string::npos);
+      const int number = TchRowToNumber(j);
+      SetTchSelected(form, k, j, number < 32 && named[static_cast<std::size_t>(number)]);
     }
     list.enabled = has_step;
   }

@@ -98,8 +98,8 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 }
 
 void ReplaceDoubleQuotes(std::string& text) {
-  for (char& c : text) {
-    if (c == '"') c = '\'';
+  for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
+    text[at] = '\'';
   }
 }
 

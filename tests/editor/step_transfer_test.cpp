@@ -191,6 +191,29 @@ TEST_F(StepTransferTest, TchListsFollowTheSettingTexts) {
   EXPECT_EQ(" 0 2 ", form_.TxtSetting[3].text);
 }
 
+TEST_F(StepTransferTest, OnlyANumberBetweenTwoBlanksSelectsItsRow) {
+  struct Case {
+    std::string levels;
+    std::vector<int> selected_rows;
+  };
+  const Case cases[] = {
+      {" 5", {}},              // no closing blank
+      {"5 7 ", {7}},           // no opening blank before 5
+      {" 05 ", {}},            // not how 5 is written
+      {"  5  29 ", {5, 20}},   // blanks may repeat
+      {" 1 2 3 ", {1, 2, 3}},  // neighbours share their blanks
+      {" 25 32 310 ", {}},     // numbers without a row
+      {" x 19 ", {19}},
+  };
+  for (const auto& c : cases) {
+    SetRows({Step("A", {0}, {"", "", "", " 0 ", c.levels})});
+    Select(0);
+    std::vector<char> expected(23, 0);
+    for (int row : c.selected_rows) expected[static_cast<std::size_t>(row)] = 1;
+    EXPECT_EQ(expected, form_.TCHList[4].selected) << "\"" << c.levels << "\"";
+  }
+}
+
 TEST_F(StepTransferTest, RecordCutShortLoadsMissingSettingsEmpty) {
   SetRows({Step("Full", {0}, {"-60.0", "", "5", "", "", "", "", "1", "2"}),
            W("Cut\t\t\t\t\t·1•-70.0·")});
