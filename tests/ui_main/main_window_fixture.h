@@ -1,0 +1,161 @@
+// Drives the main window with real input events: a window whose file dialog
+// and viewer are scripted, a copy of the example folder to start in, and
+// clicks on the list rows, check boxes and option buttons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modal_driver.h"
+#include "ui/main/main_window.h"
+#include "ui/qt_text.h"
+
+namespace t7366::test {
+
+// The main window with the file dialog answered from a queue and the viewer
+// and the download recorded.
+class ScriptedWindow : public ui::MainWindow {
+ public:
+  std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override {
+    file_dialogs.push_back(dialog);
+    if (chosen_files.empty()) return std::nullopt;
+    std::string path = chosen_files.front();
+    chosen_files.erase(chosen_files.begin());
+    return path;
+  }
+  bool StartViewer(const std::string& path) override {
+    viewed.push_back(path);
+    return true;
+  }
+  void StartDownload(const std::string& script_path, int, int) override {
+    downloaded.push_back(script_path);
+  }
+
+  std::vector<std::string> chosen_files;
+  std::vector<FileDialogSpec> file_dialogs;
+  std::vector<std::string> viewed;
+  std::vector<std::string> downloaded;
+};
+
+// A message box as the person saw it.
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::StandardButtons buttons;
+};
+
+// Queues: the next modal window is a message box; record it and press
+// `button`.
+inline void ThenAnswer(ModalDriver& driver, std::vector<SeenBox>& seen,
+                       QMessageBox::StandardButton button) {
+  driver.Then([&seen, button](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+      seen.push_back({modal->windowTitle(), QStringLiteral("<not a message box>"), {}});
+      modal->close();
+      return;
+    }
+    seen.push_back({box->windowTitle(), box->text(), box->standardButtons()});
+    if (QAbstractButton* b = box->button(button)) {
+      b->click();
+    } else {
+      box->reject();
+    }
+  });
+}
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A window started in a fresh copy of the example folder, shown and active,
+// the About text already counted as shown.
+struct MainWindowFixture : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(temp.isValid());
+    dir = std::filesystem::path(temp.path().toStdString());
+    for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".INI" || ext == ".CFG") {
+        std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+      }
+    }
+  }
+  void StartWindow(const std::string& command_line) {
+    window.form().AboutShown = true;
+    window.Start(command_line, dir.string() + "/");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(10);  // the first activation's queued work
+  }
+
+  // The text a list row shows.
+  QString RowShown(int row) const {
+    QAbstractItemModel* model = window.testList()->model();
+    return model->data(model->index(row, 0), Qt::DisplayRole).toString();
+  }
+  int RowsShown() const { return window.testList()->model()->rowCount(); }
+
+  void ClickRow(int row) {
+    QListView* view = window.testList();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    const QRect rect = view->visualRect(index);
+    ASSERT_TRUE(rect.isValid()) << row;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+
+  // A click on the indicator of a check box or option button.
+  static void Click(QAbstractButton* button) {
+    ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+  }
+
+  static void ClickItem(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(nullptr, item) << row;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  }
+
+  // Chooses a tester model from the drop-down list, as a person does.
+  void ChooseModel(int row) {
+    QComboBox* combo = window.testSet();
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* popup = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+    // The list ignores a release that comes as fast as a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect rect = popup->visualRect(popup->model()->index(row, 0));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, rect.center());
+    for (int i = 0; i < 200 && popup->window()->isVisible(); ++i) QTest::qWait(5);
+    EXPECT_FALSE(popup->window()->isVisible());
+  }
+
+  QTemporaryDir temp;
+  std::filesystem::path dir;
+  ModalDriver driver;
+  std::vector<SeenBox> seen;
+  ScriptedWindow window;
+};
+
+}  // namespace t7366::test

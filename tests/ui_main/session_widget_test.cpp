@@ -1,0 +1,193 @@
+// A technician's session with mouse clicks and key presses: a new test set
+// built from the menus, the option boxes and the four dialogs, saved, and
+// compiled into a plain script that equals the golden file.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "main_window_fixture.h"
+#include "model/cfg_file.h"
+#include "widget_helpers.h"
+
+namespace t7366::ui {
+namespace {
+
+using test::Find;
+using test::MainWindowFixture;
+using test::TypeInto;
+
+// Waits until the modal dialog can take the keyboard, as it does for a person.
+void Activate(QWidget* dialog) {
+  QApplication::setActiveWindow(dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+}
+
+struct SessionTest : MainWindowFixture {
+  // The dialog that opened, answered by `fill`, which ends with OK.
+  void ThenDialog(std::function<void(QWidget*)> fill) {
+    driver.Then([this, fill](QWidget* dialog) {
+      dialog_titles.push_back(dialog->windowTitle());
+      Activate(dialog);
+      fill(dialog);
+      QTest::mouseClick(Find<QPushButton>(dialog, "OKCancel_0"), Qt::LeftButton);
+    });
+  }
+  std::vector<QString> dialog_titles;
+};
+
+TEST_F(SessionTest, NewTestSetThroughEveryDialogToSavedFileAndGoldenPlainScript) {
+  StartWindow(std::string(kPlainScriptCommandLine));
+  ASSERT_EQ(1, window.form().set.model) << "the example settings choose the 7250";
+
+  // A new, named test set on the GSM system 850/900/1800.
+  window.fileAction(0)->trigger();
+  EXPECT_EQ(0, RowsShown());
+  TypeInto(window.testSetName(), "Bench Session");
+  EXPECT_EQ("Bench Session", window.form().set.name);
+  Click(window.optSystem(4));
+  EXPECT_TRUE(window.optSystem(4)->isChecked());
+  EXPECT_FALSE(window.optSystem(1)->isChecked());
+
+  // The CABLE header from the menu, then a new step below it.
+  window.testAction(7)->trigger();
+  ASSERT_EQ(1, RowsShown());
+  EXPECT_EQ("-------------- CABLE Test Group --------------", RowShown(0));
+  ClickRow(0);
+  window.testAction(1)->trigger();
+  ASSERT_EQ(2, RowsShown());
+  EXPECT_EQ("New Test", RowShown(1));
+  EXPECT_EQ(1, window.testList()->currentIndex().row());
+  EXPECT_EQ("New Test", window.testName()->text());
+
+  // The step is renamed while typing and sets up a call with measurements.
+  TypeInto(window.testName(), "Call Setup");
+  EXPECT_EQ("Call Setup", RowShown(1));
+  EXPECT_FALSE(window.btnText(1)->isVisible());
+  Click(window.chkCall(0));
+  EXPECT_TRUE(window.chkCall(0)->isChecked());
+  EXPECT_TRUE(window.btnText(1)->isVisible());
+  Click(window.chkBcch(1));
+  Click(window.chkBcch(0));
+  EXPECT_TRUE(window.chkBcch(0)->isChecked());
+  EXPECT_FALSE(window.chkBcch(1)->isChecked()) << "one BCCH band at a time";
+  for (int meas : {1, 4, 9}) Click(window.chkMeas(meas));
+  EXPECT_TRUE(window.btnText(0)->isVisible());
+  Click(window.optFail(1));
+  ClickItem(window.tchList(3), 0);
+  ClickItem(window.tchList(4), 5);
+  ClickItem(window.tchList(4), 10);
+
+  // An RF level above the range is refused by a menu command until corrected.
+  TypeInto(window.txtSetting(0), "-20");
+  window.testAction(1)->trigger();
+  ASSERT_EQ(1u, driver.texts.size());
+  EXPECT_EQ("Insert Value between -117 and -44", driver.texts[0]);
+  EXPECT_EQ("Tarnvik 7366 Utility Software", driver.titles[0]);
+  EXPECT_EQ(2, RowsShown()) << "no step added";
+  Activate(&window);  // the window manager gives the window back the keyboard
+  for (int i = 0; i < 100 && QApplication::focusWidget() != window.txtSetting(0); ++i) {
+    QTest::qWait(5);
+  }
+  EXPECT_EQ(window.txtSetting(0), QApplication::focusWidget());
+  EXPECT_EQ("-20", window.txtSetting(0)->text());
+  TypeInto(window.txtSetting(0), "-60");
+  QTest::keyClick(window.txtSetting(0), Qt::Key_Return);  // Enter moves on like Tab
+  EXPECT_EQ("-60.0", window.txtSetting(0)->text());
+  EXPECT_NE(window.txtSetting(0), QApplication::focusWidget());
+  TypeInto(window.txtSetting(2), "5");
+  TypeInto(window.txtSetting(8), "2");
+  QTest::keyClick(window.txtSetting(8), Qt::Key_Tab);
+
+  // The four dialogs, each from its button.
+  ThenDialog([](QWidget* d) {
+    TypeInto(Find<QLineEdit>(d, "PLLimit_5"), "2.5");
+    TypeInto(Find<QLineEdit>(d, "MSLimit_3"), "90");
+  });
+  QTest::mouseClick(window.btnSettings(0), Qt::LeftButton);
+  ThenDialog([](QWidget* d) {
+    TypeInto(Find<QLineEdit>(d, "Tbox_0"), "dial");
+    QTest::mouseClick(Find<QPlainTextEdit>(d, "Tbox_1"), Qt::LeftButton);
+    QTest::keyClicks(Find<QPlainTextEdit>(d, "Tbox_1"), "Dial 112 and press Send");
+  });
+  QTest::mouseClick(window.btnText(1), Qt::LeftButton);
+  ThenDialog([](QWidget* d) {
+    TypeInto(Find<QLineEdit>(d, "BERLevel_0"), "-100");
+    TypeInto(Find<QLineEdit>(d, "BERFERsample_0"), "10000");
+  });
+  QTest::mouseClick(window.btnText(0), Qt::LeftButton);
+  Activate(&window);
+
+  // A standard test below it, changed to a release from the base.
+  window.standardAction(4)->trigger();
+  ASSERT_EQ(3, RowsShown());
+  EXPECT_EQ("Release from Mobile", RowShown(2));
+  EXPECT_EQ(2, window.testList()->currentIndex().row());
+  EXPECT_TRUE(window.chkRelease(0)->isChecked());
+  Click(window.chkRelease(1));
+  EXPECT_FALSE(window.chkRelease(0)->isChecked());
+  EXPECT_FALSE(window.btnText(2)->isVisible());
+  TypeInto(window.txtSetting(0), "-60");
+  TypeInto(window.txtSetting(2), "5");
+  ClickItem(window.tchList(3), 0);
+  ClickItem(window.tchList(4), 5);
+  EXPECT_EQ("-60.0", window.txtSetting(0)->text());
+
+  // The network codes exist for the 7250R only.
+  EXPECT_FALSE(window.btnSettings(1)->isVisible());
+  ChooseModel(2);
+  EXPECT_EQ("7250R", window.testSet()->currentText());
+  ASSERT_TRUE(window.btnSettings(1)->isVisible());
+  ThenDialog([](QWidget* d) {
+    TypeInto(Find<QLineEdit>(d, "MCC"), "262");
+    TypeInto(Find<QLineEdit>(d, "MNC"), "2");
+  });
+  QTest::mouseClick(window.btnSettings(1), Qt::LeftButton);
+  EXPECT_TRUE(driver.AllHandled());
+  const std::vector<QString> titles = {"Limits", "Call from Mobile", "BER/FER",
+                                       "Network Parameter"};
+  EXPECT_EQ(titles, dialog_titles);
+  EXPECT_EQ(262, window.form().set.mcc);
+  EXPECT_EQ(2, window.form().set.mnc);
+  ASSERT_EQ(1u, driver.texts.size()) << driver.texts.back().toStdString();
+
+  // Saved under a chosen name.
+  const std::filesystem::path cfg = dir / "SESSION.CFG";
+  window.chosen_files.push_back(cfg.string());
+  window.fileAction(4)->trigger();
+  ASSERT_EQ(1u, window.file_dialogs.size());
+  EXPECT_EQ("File Save As", window.file_dialogs[0].title);
+  ASSERT_TRUE(std::filesystem::exists(cfg));
+  EXPECT_FALSE(window.form().set.modified);
+
+  // Download: compiled, the question answered Yes, the plain script shown.
+  test::ThenAnswer(driver, seen, QMessageBox::Yes);
+  window.comAction(1)->trigger();
+  Activate(&window);
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ("Download", seen[0].title);
+  EXPECT_EQ("File succesfully compiled! Start download?", seen[0].text);
+  EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen[0].buttons);
+  const std::filesystem::path dld = dir / "SESSION.DLD";
+  EXPECT_EQ(std::vector<std::string>{dld.string()}, window.viewed);
+  EXPECT_TRUE(window.downloaded.empty()) << "a plain script is viewed, not downloaded";
+  const std::string script = test::ReadBytes(dld);
+  const std::string golden = test::ReadBytes(std::filesystem::path(GOLDEN_DIR) / "session.DLD");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(golden, script);
+
+  // The saved file reads back into the same test set.
+  TestSetState reloaded;
+  ASSERT_EQ(std::nullopt, LoadTestSetFile(reloaded, false, cfg.string()));
+  EXPECT_EQ(window.form().set.rows, reloaded.rows);
+  EXPECT_EQ("Bench Session", reloaded.name);
+  EXPECT_EQ(2, reloaded.model);
+  EXPECT_EQ(262, reloaded.mcc);
+  EXPECT_EQ(2, reloaded.mnc);
+  EXPECT_EQ(1u, driver.texts.size());
+}
+
+}  // namespace
+}  // namespace t7366::ui
