@@ -1,0 +1,134 @@
+// Speed of the Qt main window with a test set of 100,000 steps: opening it
+// from the command line until the window is painted, selecting a row the way
+// a click does, and scrolling the test list by a page. Runs on the offscreen
+// platform; a frame is 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "model/cfg_file.h"
+#include "model/step_record.h"
+#include "ui/main/main_window.h"
+
+namespace t7366 {
+namespace {
+
+constexpr int kSteps = 100000;
+
+// A CABLE group of calls with measurements and settings, written once.
+class LargeTestSet {
+ public:
+  LargeTestSet() {
+    TestSetState set;
+    set.name = "Large";
+    set.model = 1;
+    set.rows.push_back(NewStepRecord(kCable));
+    for (int i = 0; i < kSteps; ++i) {
+      StepRecordParts parts;
+      parts.name = "Step " + std::to_string(i);
+      SetOptionFlag(parts.flags, kCallFlagPositions[i % 2]);
+      SetOptionFlag(parts.flags, kFailFlagPositions[1]);
+      SetOptionFlag(parts.flags, kMeasFlagPositions[1]);
+      SetOptionFlag(parts.flags, kMeasFlagPositions[4]);
+      parts.settings = {"-60.0", "", "5", " 0 1 ", " 5 10 29 ", "", "", "1", "2"};
+      SetStepText(parts.texts, 1, "CALL|Dial '0815' and press SEND");
+      SetStepText(parts.texts, 33, "90");
+      set.rows.push_back(ComposeStepRecord(parts));
+    }
+    path_ = dir_.filePath("LARGE.CFG").toStdString();
+    if (SaveTestSetFile(set, path_)) path_.clear();
+  }
+  const std::string& path() const { return path_; }
+  std::string directory() const { return dir_.path().toStdString() + "/"; }
+
+ private:
+  QTemporaryDir dir_;
+  std::string path_;
+};
+
+LargeTestSet& TestSet() {
+  static LargeTestSet set;
+  return set;
+}
+
+std::unique_ptr<ui::MainWindow> OpenWindow() {
+  auto window = std::make_unique<ui::MainWindow>();
+  window->form().AboutShown = true;
+  window->Start(TestSet().path(), TestSet().directory());
+  window->show();
+  QApplication::processEvents();
+  return window;
+}
+
+// From construction to the painted window with the test set loaded.
+void BM_OpenLargeTestSet(benchmark::State& state) {
+  if (TestSet().path().empty()) {
+    state.SkipWithError("the test set could not be written");
+    return;
+  }
+  for (auto _ : state) {
+    std::unique_ptr<ui::MainWindow> window = OpenWindow();
+    if (!QTest::qWaitForWindowExposed(window.get())) state.SkipWithError("not shown");
+    window->repaint();
+    state.PauseTiming();
+    if (window->testList()->model()->rowCount() != kSteps + 1) {
+      state.SkipWithError("the test set was not loaded");
+    }
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenLargeTestSet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One row selected as by a click (the current index of the view changes),
+// the step left stored and the new one shown and painted.
+void BM_SelectRow(benchmark::State& state) {
+  std::unique_ptr<ui::MainWindow> window = OpenWindow();
+  QListView* list = window->testList();
+  QAbstractItemModel* model = list->model();
+  int row = 1;
+  for (auto _ : state) {
+    list->selectionModel()->setCurrentIndex(model->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect);
+    window->repaint();
+    QApplication::processEvents();
+    row = (row + 997) % kSteps + 1;  // far apart: the list scrolls as well
+  }
+  if (window->form().CurrentStepIndex < 1) state.SkipWithError("no step was selected");
+}
+BENCHMARK(BM_SelectRow)->Unit(benchmark::kMicrosecond);
+
+// The test list scrolled down by one page and painted.
+void BM_ScrollPage(benchmark::State& state) {
+  std::unique_ptr<ui::MainWindow> window = OpenWindow();
+  QScrollBar* bar = window->testList()->verticalScrollBar();
+  for (auto _ : state) {
+    bar->triggerAction(bar->value() >= bar->maximum() ? QAbstractSlider::SliderToMinimum
+                                                      : QAbstractSlider::SliderPageStepAdd);
+    window->testList()->viewport()->repaint();
+    QApplication::processEvents();
+  }
+  if (bar->maximum() < kSteps / 2) state.SkipWithError("the list does not hold the steps");
+}
+BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace t7366
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

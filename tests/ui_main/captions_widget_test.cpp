@@ -1,0 +1,254 @@
+// Every caption the main window shows: menus with their access keys, frames,
+// labels, check boxes, option buttons, buttons, the model list, the title and
+// the About text.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "main_window_fixture.h"
+
+namespace t7366::ui {
+namespace {
+
+using test::MainWindowFixture;
+
+// The captions of a menu's entries in order; "-" for a separator, hidden
+// entries left out.
+std::vector<QString> Entries(QMenu* menu) {
+  std::vector<QString> entries;
+  for (QAction* action : menu->actions()) {
+    if (!action->isVisible()) continue;
+    entries.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+  }
+  return entries;
+}
+
+QMenu* Submenu(QMenuBar* bar, const QString& caption) {
+  for (QAction* action : bar->actions()) {
+    if (action->text() == caption) return action->menu();
+  }
+  return nullptr;
+}
+
+QMenu* Submenu(QMenu* menu, const QString& caption) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == caption) return action->menu();
+  }
+  return nullptr;
+}
+
+template <typename Widget>
+std::vector<QString> SortedTexts(QWidget* window) {
+  std::vector<QString> texts;
+  for (Widget* widget : window->findChildren<Widget*>()) {
+    if constexpr (std::is_same_v<Widget, QGroupBox>) {
+      texts.push_back(widget->title());
+    } else {
+      texts.push_back(widget->text());
+    }
+  }
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+std::vector<QString> Sorted(std::vector<QString> texts) {
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+struct CaptionsTest : MainWindowFixture {
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    StartWindow((dir / "CABLE_AIR.CFG").string());
+    ClickRow(1);  // a step is shown
+  }
+};
+
+TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
+  QMenuBar* bar = window.menuBar();
+  std::vector<QString> top;
+  for (QAction* action : bar->actions()) top.push_back(action->text());
+  const std::vector<QString> expected_top = {"&File", "&Tests", "&Communication", "&Standard Tests",
+                                             "&About"};
+  EXPECT_EQ(expected_top, top);
+
+  struct MenuCase {
+    QMenu* menu;
+    std::vector<QString> entries;
+  };
+  QMenu* com = Submenu(bar, "&Communication");
+  ASSERT_NE(nullptr, com);
+  const MenuCase cases[] = {
+      {Submenu(bar, "&File"),
+       {"&New", "&Load File", "&Add File", "&Save File", "Save File &As", "-", "&Print", "-",
+        "&Quit Program"}},
+      {Submenu(bar, "&Tests"),
+       {"&Add Test", "&Copy Test", "&Remove Test", "C&lear Testlist", "-", "CA&BLE Test Header",
+        "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down"}},
+      {com, {"&Download", "&Comm-Window", "-", "COM &Port ", "&Baud Rate"}},
+      {Submenu(com, "COM &Port "), {"COM1", "COM2", "COM3", "COM4"}},
+      {Submenu(com, "&Baud Rate"), {"38400", "19200", "9600", "4800"}},
+      // Templates 1 and up of the example settings file, by their step names.
+      {Submenu(bar, "&Standard Tests"),
+       {"Call from Mobile", "Call from Base", "Location Update", "Release from Mobile",
+        "Release from Base", "Audio Loop", "BER/FER -102 dBm", "GPRS Attach", "SMS from Mobile"}},
+  };
+  for (const MenuCase& c : cases) {
+    ASSERT_NE(nullptr, c.menu);
+    EXPECT_EQ(c.entries, Entries(c.menu)) << c.menu->title().toStdString();
+  }
+  // The menu actions the window hands out are the specified entries.
+  EXPECT_EQ("Save File &As", window.fileAction(4)->text());
+  EXPECT_EQ("CA&BLE Test Header", window.testAction(7)->text());
+  EXPECT_EQ("&Download", window.comAction(1)->text());
+  EXPECT_EQ("Release from Mobile", window.standardAction(4)->text());
+}
+
+TEST(StandardTestsMenu, WithoutTheSettingsFileOffersNoTestAvailable) {
+  QTemporaryDir empty;
+  test::ModalDriver driver;
+  test::ScriptedWindow window;
+  window.form().AboutShown = true;
+  driver.ThenPressOk();
+  window.Start("", empty.path().toStdString() + "/");
+  ASSERT_EQ(1u, driver.texts.size());
+  EXPECT_TRUE(driver.texts[0].startsWith("File ZA7V50.INI must be in Directory " + empty.path()))
+      << driver.texts[0].toStdString();
+  QMenu* menu = Submenu(window.menuBar(), "&Standard Tests");
+  ASSERT_NE(nullptr, menu);
+  EXPECT_EQ(std::vector<QString>{"No Test Available"}, Entries(menu));
+}
+
+TEST_F(CaptionsTest, FramesLabelsAndOptionButtons) {
+  EXPECT_EQ(Sorted({"GSM System", "Disconnect", "Settings", "Measurements", "On Fail Goto",
+                    "Connect", "User Queries", "Select BCCH"}),
+            SortedTexts<QGroupBox>(&window));
+  EXPECT_EQ(Sorted({"Test Set Name", "Test Set", "Test Step &List", "Test Step &Name", "&RF Level",
+                    "dBm", "BCCH Pow.Lev.", "TCH Channels", "TCH Power Levels", "Bits",
+                    "Repeat Factor:", "Wait", "sec"}),
+            SortedTexts<QLabel>(&window));
+  EXPECT_EQ(Sorted({"850/900", "1800", "1900", "850/900/1800", "850/900/1900", "850/900/1800+1900",
+                    "850/900/1900+1800", "900/1800+850/1900", "End of Test", "Next Step",
+                    "Continue", "1 TX-Slot", "2 TX-Slots"}),
+            SortedTexts<QRadioButton>(&window));
+  EXPECT_EQ(
+      Sorted({"BER", "Text", "Text", "Text", "BLER", "Text", "Text", "L&imits", "P&arameter"}),
+      SortedTexts<QPushButton>(&window));
+}
+
+TEST_F(CaptionsTest, ControlsByIndex) {
+  struct Case {
+    QAbstractButton* widget;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {window.chkCall(0), "Call from Mobile"},
+      {window.chkCall(1), "Call from Base "},
+      {window.chkCall(2), "GPRS Attach"},
+      {window.chkCall(3), "Location Update"},
+      {window.chkCall(4), "Data Call from Mobile"},
+      {window.chkCall(5), "VGCS Call from Mobile"},
+      {window.chkCall(6), "VGCS Call from Base "},
+      {window.chkCall(7), "Data Call from Base"},
+      {window.chkCall(8), "SMS Call from Mobile"},
+      {window.chkCall(9), "SMS Call from Base"},
+      {window.chkRelease(0), "Release from Mobile"},
+      {window.chkRelease(1), "Release from Base"},
+      {window.chkRelease(2), "GPRS Detach"},
+      {window.chkMeas(0), "Audio Loop FR or EFR"},
+      {window.chkMeas(1), "Power Level"},
+      {window.chkMeas(2), "RMS Vector"},
+      {window.chkMeas(3), "Peak Vector"},
+      {window.chkMeas(4), "Frequency"},
+      {window.chkMeas(5), "Burst Len"},
+      {window.chkMeas(6), "Rx Level"},
+      {window.chkMeas(7), "Rx Qual"},
+      {window.chkMeas(8), "Power/Time Template"},
+      {window.chkMeas(9), "BER/FER"},
+      {window.chkMeas(10), "Question Box"},
+      {window.chkMeas(11), "Input Box"},
+      {window.chkMeas(12), "Info"},
+      {window.chkMeas(13), "Audio Loop FR"},
+      {window.chkMeas(14), "Audio Loop EFR"},
+      {window.chkMeas(15), "Timing Advance"},
+      {window.chkMeas(16), "BLER USF"},
+      {window.chkMeas(17), "BLER BCS"},
+      // GSM system 1 names the BCCH bands.
+      {window.chkBcch(0), "GSM 900"},
+      {window.chkBcch(1), "GSM 1800"},
+      {window.chkBcch(2), "GSM 1900"},
+      {window.chkBcch(3), "GSM 1900"},
+      {window.optSystem(1), "850/900"},
+      {window.optSystem(2), "1800"},
+      {window.optSystem(3), "1900"},
+      {window.optSystem(4), "850/900/1800"},
+      {window.optSystem(5), "850/900/1900"},
+      {window.optSystem(6), "850/900/1800+1900"},
+      {window.optSystem(7), "850/900/1900+1800"},
+      {window.optSystem(8), "900/1800+850/1900"},
+      {window.optFail(0), "End of Test"},
+      {window.optFail(1), "Next Step"},
+      {window.optFail(2), "Continue"},
+      {window.btnText(0), "BER"},
+      {window.btnText(1), "Text"},
+      {window.btnText(2), "Text"},
+      {window.btnText(3), "Text"},
+      {window.btnText(4), "BLER"},
+      {window.btnText(6), "Text"},
+      {window.btnText(8), "Text"},
+      {window.btnSettings(0), "L&imits"},
+      {window.btnSettings(1), "P&arameter"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.caption, c.widget->text());
+
+  QStringList models;
+  for (int i = 0; i < window.testSet()->count(); ++i) models << window.testSet()->itemText(i);
+  EXPECT_EQ(QStringList({"7150", "7250", "7250R", "7252 GPRS Go/NoGo", "7252 GPRS Meas."}), models);
+}
+
+TEST_F(CaptionsTest, TitleNamesTheFileElseTheProgram) {
+  EXPECT_EQ(QString::fromStdString((dir / "CABLE_AIR.CFG").string()), window.windowTitle());
+  window.fileAction(0)->trigger();
+  EXPECT_EQ("Tarnvik 7366 Utility Software ", window.windowTitle());
+  const std::filesystem::path cfg = dir / "GPRS_7252.CFG";
+  window.chosen_files.push_back(cfg.string());
+  window.fileAction(1)->trigger();
+  EXPECT_EQ(QString::fromStdString(cfg.string()), window.windowTitle());
+  EXPECT_TRUE(driver.texts.empty());
+}
+
+using AboutText = MainWindowFixture;
+
+TEST_F(AboutText, ShownOnceAtTheFirstActivationAndFromTheMenu) {
+  window.Start("", dir.string() + "/");
+  driver.ThenPressOk();
+  window.show();
+  QApplication::setActiveWindow(&window);
+  for (int i = 0; i < 200 && driver.texts.empty(); ++i) QTest::qWait(5);
+  ASSERT_EQ(1u, driver.texts.size());
+  EXPECT_TRUE(driver.texts[0].startsWith("Tarnvik 7366 Utility Software Version 3.20\n"))
+      << driver.texts[0].toStdString();
+  EXPECT_EQ("Tarnvik 7366 Utility Software", driver.titles[0]);
+  EXPECT_EQ(0, driver.non_ok_boxes);
+
+  // Hidden and shown again: no second About text by itself.
+  window.hide();
+  window.show();
+  QTest::qWait(50);
+  EXPECT_EQ(1u, driver.texts.size());
+
+  QAction* about = window.menuBar()->actions().back();
+  ASSERT_EQ("&About", about->text());
+  driver.ThenPressOk();
+  about->trigger();
+  ASSERT_EQ(2u, driver.texts.size());
+  EXPECT_EQ(driver.texts[0], driver.texts[1]);
+}
+
+}  // namespace
+}  // namespace t7366::ui
