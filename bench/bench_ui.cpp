@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollBar>
@@ -44,6 +45,8 @@ class LargeTestSet {
       SetStepText(parts.texts, 33, "90");
       set.rows.push_back(ComposeStepRecord(parts));
     }
+    // The window starts with the example settings file.
+    QFile::copy(QStringLiteral(EXAMPLES_DIR "/ZA7V50.INI"), dir_.filePath("ZA7V50.INI"));
     path_ = dir_.filePath("LARGE.CFG").toStdString();
     if (SaveTestSetFile(set, path_)) path_.clear();
   }
@@ -90,7 +93,8 @@ void BM_OpenLargeTestSet(benchmark::State& state) {
 BENCHMARK(BM_OpenLargeTestSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One row selected as by a click (the current index of the view changes),
-// the step left stored and the new one shown and painted.
+// the step left stored and the new one shown; the event loop paints what
+// changed.
 void BM_SelectRow(benchmark::State& state) {
   std::unique_ptr<ui::MainWindow> window = OpenWindow();
   QListView* list = window->testList();
@@ -99,8 +103,7 @@ void BM_SelectRow(benchmark::State& state) {
   for (auto _ : state) {
     list->selectionModel()->setCurrentIndex(model->index(row, 0),
                                             QItemSelectionModel::ClearAndSelect);
-    window->repaint();
-    QApplication::processEvents();
+    QApplication::processEvents();   // the changed widgets are painted
     row = (row + 997) % kSteps + 1;  // far apart: the list scrolls as well
   }
   if (window->form().CurrentStepIndex < 1) state.SkipWithError("no step was selected");
@@ -114,8 +117,7 @@ void BM_ScrollPage(benchmark::State& state) {
   for (auto _ : state) {
     bar->triggerAction(bar->value() >= bar->maximum() ? QAbstractSlider::SliderToMinimum
                                                       : QAbstractSlider::SliderPageStepAdd);
-    window->testList()->viewport()->repaint();
-    QApplication::processEvents();
+    QApplication::processEvents();  // the list is painted
   }
   if (bar->maximum() < kSteps / 2) state.SkipWithError("the list does not hold the steps");
 }
