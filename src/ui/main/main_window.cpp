@@ -476,7 +476,8 @@ void MainWindow::BuildControls() {
     connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
       form_.TxtSetting[static_cast<std::size_t>(i)].text = FromQt(text);
     });
-    box->installEventFilter(this);
+    // Leaving the box is seen by the window's application-wide event filter;
+    // a filter on the box as well would run the check twice.
   }
   for (int list : {3, 4}) {
     QListWidget* widget = tch_list_[static_cast<std::size_t>(list)];

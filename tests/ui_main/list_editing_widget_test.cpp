@@ -1,0 +1,114 @@
+// Editing the test list on screen: moving, removing and copying rows from the
+// menus, and a click on another row while a setting is invalid.
+#include <QLineEdit>
+
+#include "main_window_fixture.h"
+#include "widget_helpers.h"
+
+namespace t7366::ui {
+namespace {
+
+using test::MainWindowFixture;
+
+struct ListEditingTest : MainWindowFixture {
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    StartWindow((dir / "CABLE_AIR.CFG").string());
+    ASSERT_GE(RowsShown(), 5);
+  }
+  QStringList Shown() const {
+    QStringList rows;
+    for (int i = 0; i < RowsShown(); ++i) rows << RowShown(i);
+    return rows;
+  }
+};
+
+TEST_F(ListEditingTest, MoveUpAndDownFollowTheSelectedRow) {
+  const QStringList before = Shown();
+  ClickRow(2);
+  window.testAction(11)->trigger();  // "Move Test &Up"
+  QStringList expected = before;
+  expected.swapItemsAt(1, 2);
+  EXPECT_EQ(expected, Shown());
+  EXPECT_EQ(1, window.testList()->currentIndex().row());
+  EXPECT_EQ(before[2], window.testName()->text());
+
+  ClickRow(RowsShown() - 1);
+  const QStringList at_end = Shown();
+  window.testAction(12)->trigger();  // "Move Test &Down" on the last row
+  EXPECT_EQ(at_end, Shown());
+  EXPECT_TRUE(driver.texts.empty()) << "silently";
+}
+
+TEST_F(ListEditingTest, RemoveAsksAndNoKeepsTheRow) {
+  const QStringList before = Shown();
+  ClickRow(2);
+  test::ThenAnswer(driver, seen, QMessageBox::No);
+  window.testAction(3)->trigger();
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ("Remove Test", seen[0].title);
+  EXPECT_EQ("Are you sure?", seen[0].text);
+  EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen[0].buttons);
+  EXPECT_EQ(before, Shown());
+
+  ClickRow(2);
+  test::ThenAnswer(driver, seen, QMessageBox::Yes);
+  window.testAction(3)->trigger();
+  QStringList expected = before;
+  expected.removeAt(2);
+  EXPECT_EQ(expected, Shown());
+  EXPECT_EQ("", window.testName()->text()) << "no step shown";
+}
+
+TEST_F(ListEditingTest, CopyWithoutSelectionAsksToChooseATest) {
+  const QStringList before = Shown();
+  window.testAction(2)->trigger();
+  ASSERT_EQ(1u, driver.texts.size());
+  EXPECT_EQ("Choose Test first in Listbox", driver.texts[0]);
+  EXPECT_EQ(before, Shown());
+
+  ClickRow(1);
+  window.testAction(2)->trigger();
+  ASSERT_EQ(before.size() + 1, Shown().size());
+  EXPECT_EQ(before[1], RowShown(2));
+  EXPECT_EQ(2, window.testList()->currentIndex().row());
+}
+
+TEST_F(ListEditingTest, ClickOnAnotherRowWithAnInvalidSettingKeepsTheStep) {
+  ClickRow(1);
+  const QString name = window.testName()->text();
+  test::TypeInto(window.txtSetting(8), "11");  // wait time above 10 s
+  ClickRow(3);
+  ASSERT_EQ(1u, driver.texts.size());
+  EXPECT_EQ("Insert Value between 0 and 10", driver.texts[0]);
+  EXPECT_EQ(1, window.testList()->currentIndex().row());
+  EXPECT_EQ(name, window.testName()->text());
+  EXPECT_EQ("11", window.txtSetting(8)->text());
+
+  // Corrected, the next click moves on.
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  test::TypeInto(window.txtSetting(8), "3");
+  ClickRow(3);
+  EXPECT_EQ(3, window.testList()->currentIndex().row());
+  EXPECT_EQ(1u, driver.texts.size());
+  ClickRow(1);
+  EXPECT_EQ("3", window.txtSetting(8)->text());
+}
+
+TEST_F(ListEditingTest, LeavingAnInvalidBoxShowsItsMessageOnceAndTakesTheFocusBack) {
+  ClickRow(1);
+  test::TypeInto(window.txtSetting(2), "25");  // BCCH power level
+  QTest::keyClick(window.txtSetting(2), Qt::Key_Tab);
+  QApplication::setActiveWindow(&window);  // back from the message box
+  for (int i = 0; i < 100 && QApplication::focusWidget() != window.txtSetting(2); ++i) {
+    QTest::qWait(5);
+  }
+  ASSERT_EQ(1u, driver.texts.size());
+  EXPECT_EQ("Insert value between 0 and 19 or 29 and 31", driver.texts[0]);
+  EXPECT_EQ(window.txtSetting(2), QApplication::focusWidget());
+  EXPECT_EQ("25", window.txtSetting(2)->text());
+}
+
+}  // namespace
+}  // namespace t7366::ui
