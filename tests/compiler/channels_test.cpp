@@ -36,9 +36,9 @@ TEST(ChannelsTest, BcchBandSelection) {
       {8, {}, 0, 1, {"CALL:NETWork:TYPE GSMPCN"}, {control}},
   };
   for (const auto& c : cases) {
-    StepSpec spec{.calls = {1}};
-    spec.bcch = c.boxes;
-    LoadedStep step(spec, c.system);
+    StepSpec shape{.calls = {1}};
+    shape.bcch = c.boxes;
+    LoadedStep step(shape, c.system);
     step.run.bcch_band = c.band_before;
     SelectBcchBand(step.run);
     EXPECT_EQ(c.band_after, step.run.bcch_band) << "system " << c.system;
@@ -126,9 +126,9 @@ TEST(ChannelsTest, ListingSetupLineNamesTheBcchBand) {
            tail},
   };
   for (const auto& c : cases) {
-    StepSpec spec{.calls = {1}, .settings = {"", "", "5", " 0 ", " 5 ", "", "", "", ""}};
-    spec.bcch = c.boxes;
-    LoadedStep step(spec, c.system);
+    StepSpec shape{.calls = {1}, .settings = {"", "", "5", " 0 ", " 5 ", "", "", "", ""}};
+    shape.bcch = c.boxes;
+    LoadedStep step(shape, c.system);
     step.run.listing = true;
     SelectBcchBand(step.run);
     SetUpConnection(step.run);

@@ -9,7 +9,7 @@ namespace {
 
 struct MeasCase {
   const char* what;
-  StepSpec spec;
+  StepSpec shape;
   int level;
   bool first_pass;
   std::vector<std::string> records;
@@ -52,7 +52,7 @@ TEST(MeasurementsTest, RecordsOfOneCall) {
         "GOTO [2]"}},
   };
   for (const auto& c : cases) {
-    LoadedStep step(c.spec);
+    LoadedStep step(c.shape);
     step.run.connection_open = 1;
     step.run.last_rf_level = "-60.0";
     step.run.current_traffic = {0, c.level};

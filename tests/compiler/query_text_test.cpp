@@ -34,11 +34,11 @@ TEST(QueryTextTest, BuildQueryText) {
        "0,'S','T','A','B','P'"},
   };
   for (const auto& c : cases) {
-    StepSpec spec;
+    StepSpec shape;
     std::initializer_list<std::pair<int, std::string>> texts = {
         {c.main_field, c.main_text}, {c.attr_field ? c.attr_field : 99, c.attr_text}};
-    spec.texts = texts;
-    LoadedStep step(spec);
+    shape.texts = texts;
+    LoadedStep step(shape);
     EXPECT_EQ(W(c.result), BuildQueryText(step.run, c.main_field, c.label, c.attr_field)) << c.what;
     EXPECT_TRUE(step.host.messages.empty()) << c.what;
   }
@@ -68,11 +68,11 @@ TEST(QueryTextTest, BuildSmsText) {
       {"no separator: empty subject", "Text 'm'", "", 0, "'','Text ^','m'"},
   };
   for (const auto& c : cases) {
-    StepSpec spec;
+    StepSpec shape;
     std::initializer_list<std::pair<int, std::string>> texts = {{98, c.main_text},
                                                                 {99, c.attr_text}};
-    spec.texts = texts;
-    LoadedStep step(spec);
+    shape.texts = texts;
+    LoadedStep step(shape);
     EXPECT_EQ(W(c.result), BuildSmsText(step.run, 98, c.attr_field)) << c.what;
   }
 }
@@ -84,10 +84,10 @@ TEST(QueryTextTest, CallNumberCommand) {
       {"CALL|Dial '0815", {}},
   };
   for (const auto& [text, lines] : cases) {
-    StepSpec spec;
+    StepSpec shape;
     std::initializer_list<std::pair<int, std::string>> texts = {{1, text}};
-    spec.texts = texts;
-    LoadedStep step(spec);
+    shape.texts = texts;
+    LoadedStep step(shape);
     WriteCallNumberCommand(step.run, 1);
     EXPECT_EQ(lines, step.Records()) << text;
   }

@@ -20,30 +20,30 @@ struct StepSpec {
   std::vector<std::pair<int, std::string>> texts = {};  // UTF-8
 };
 
-inline std::string StepRecordOf(const StepSpec& spec) {
+inline std::string StepRecordOf(const StepSpec& shape) {
   StepRecordParts parts;
   parts.name = "Step";
-  for (int i : spec.calls)
+  for (int i : shape.calls)
     SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i)]);
-  for (int i : spec.releases)
+  for (int i : shape.releases)
     SetOptionFlag(parts.flags, kReleaseFlagPositions[static_cast<std::size_t>(i)]);
-  SetOptionFlag(parts.flags, kFailFlagPositions[static_cast<std::size_t>(spec.fail)]);
-  for (int i : spec.meas)
+  SetOptionFlag(parts.flags, kFailFlagPositions[static_cast<std::size_t>(shape.fail)]);
+  for (int i : shape.meas)
     SetOptionFlag(parts.flags, kMeasFlagPositions[static_cast<std::size_t>(i)]);
-  for (int i : spec.bcch)
+  for (int i : shape.bcch)
     SetOptionFlag(parts.flags, kBcchFlagPositions[static_cast<std::size_t>(i)]);
-  parts.settings = spec.settings;
-  for (const auto& [field, text] : spec.texts) SetStepText(parts.texts, field, W(text));
+  parts.settings = shape.settings;
+  for (const auto& [field, text] : shape.texts) SetStepText(parts.texts, field, W(text));
   return ComposeStepRecord(parts);
 }
 
 struct LoadedStep {
-  explicit LoadedStep(const StepSpec& spec, int system = 1, int model = 1) : run(host) {
+  explicit LoadedStep(const StepSpec& shape, int system = 1, int model = 1) : run(host) {
     host.set().system = system;
     host.set().model = model;
     host.set().name = "Set";
     host.set().file_name = "/t/SET.CFG";
-    host.set().rows = {NewStepRecord(kCable), StepRecordOf(spec)};
+    host.set().rows = {NewStepRecord(kCable), StepRecordOf(shape)};
     host.SelectRow(1);
     LoadStepFields(run);
     run.selected_system = system;

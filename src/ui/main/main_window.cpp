@@ -679,16 +679,16 @@ void MainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { Act([&] { Form_Activate(form_); }); });
 }
 
-MsgResult MainWindow::ShowMessage(const MessageBoxSpec& spec) {
+MsgResult MainWindow::ShowMessage(const MessageBoxSpec& message) {
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-  if (spec.buttons == MsgButtons::kYesNo) buttons = QMessageBox::Yes | QMessageBox::No;
-  if (spec.buttons == MsgButtons::kYesNoCancel) {
+  if (message.buttons == MsgButtons::kYesNo) buttons = QMessageBox::Yes | QMessageBox::No;
+  if (message.buttons == MsgButtons::kYesNoCancel) {
     buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
-  const QString title = spec.title.empty() ? ToQt(kProgramTitle) : ToQt(spec.title);
-  QMessageBox box(QtIcon(spec.icon), title, MessageText(spec.text), buttons, this);
+  const QString title = message.title.empty() ? ToQt(kProgramTitle) : ToQt(message.title);
+  QMessageBox box(QtIcon(message.icon), title, MessageText(message.text), buttons, this);
   box.setObjectName(QStringLiteral("MessageBox"));
-  box.setDefaultButton(QtButton(spec.default_button));
+  box.setDefaultButton(QtButton(message.default_button));
   // The busy cursor must not hide the arrow over a question.
   const bool busy = busy_depth_ > 0;
   if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -702,7 +702,7 @@ MsgResult MainWindow::ShowMessage(const MessageBoxSpec& spec) {
     case QMessageBox::Cancel:
       return MsgResult::kCancel;
     default:
-      return spec.buttons == MsgButtons::kOk ? MsgResult::kOk : MsgResult::kCancel;
+      return message.buttons == MsgButtons::kOk ? MsgResult::kOk : MsgResult::kCancel;
   }
 }
 
