@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cstdlib>
 
 #include "main_window_fixture.h"
 #include "model/cfg_file.h"
@@ -186,6 +187,13 @@ TEST_F(SessionTest, NewTestSetThroughEveryDialogToSavedFileAndGoldenPlainScript)
   EXPECT_EQ(2, reloaded.model);
   EXPECT_EQ(262, reloaded.mcc);
   EXPECT_EQ(2, reloaded.mnc);
+
+  // The command-line compiler makes the same script of the saved file.
+  const std::filesystem::path cli_script = dir / "CLI.DLD";
+  const std::string command = std::string(TARNVIK_COMPILE_PATH) + " --plain -o " +
+                              cli_script.string() + " " + cfg.string() + " >/dev/null 2>&1";
+  EXPECT_EQ(0, std::system(command.c_str()));
+  EXPECT_EQ(golden, test::ReadBytes(cli_script));
   EXPECT_EQ(1u, driver.texts.size());
 }
 
