@@ -109,6 +109,20 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   EXPECT_EQ("Release from Mobile", window.standardAction(4)->text());
 }
 
+TEST_F(CaptionsTest, ChosenComPortAloneIsCheckedAndStoredInTheSettingsFile) {
+  QMenu* ports = Submenu(Submenu(window.menuBar(), "&Communication"), "COM &Port ");
+  ASSERT_NE(nullptr, ports);
+  const QList<QAction*> entries = ports->actions();
+  ASSERT_EQ(4, entries.size());
+  entries[2]->trigger();  // "COM3"
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(i == 2, entries[i]->isChecked()) << i;
+  const std::string settings = test::ReadBytes(dir / "ZA7V50.INI");
+  const std::string magic = "\"TARNVIK 7x50 GSM Tester File";
+  ASSERT_EQ(0u, settings.find(magic));
+  EXPECT_EQ('3', settings[magic.size()]) << "the port digit follows the magic";
+  EXPECT_TRUE(driver.texts.empty());
+}
+
 TEST(StandardTestsMenu, WithoutTheSettingsFileOffersNoTestAvailable) {
   QTemporaryDir empty;
   test::ModalDriver driver;

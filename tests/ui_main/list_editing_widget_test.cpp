@@ -60,6 +60,22 @@ TEST_F(ListEditingTest, RemoveAsksAndNoKeepsTheRow) {
   EXPECT_EQ("", window.testName()->text()) << "no step shown";
 }
 
+TEST_F(ListEditingTest, ClearAsksAndYesEmptiesTheList) {
+  const QStringList before = Shown();
+  test::ThenAnswer(driver, seen, QMessageBox::No);
+  window.testAction(4)->trigger();  // "C&lear Testlist"
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ("Clear Testlist", seen[0].title);
+  EXPECT_EQ("All Test Steps will be removed! Are you sure?", seen[0].text);
+  EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen[0].buttons);
+  EXPECT_EQ(before, Shown());
+
+  test::ThenAnswer(driver, seen, QMessageBox::Yes);
+  window.testAction(4)->trigger();
+  EXPECT_EQ(0, RowsShown());
+  EXPECT_TRUE(window.form().set.modified);
+}
+
 TEST_F(ListEditingTest, CopyWithoutSelectionAsksToChooseATest) {
   const QStringList before = Shown();
   window.testAction(2)->trigger();
