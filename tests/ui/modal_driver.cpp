@@ -35,7 +35,13 @@ void ModalDriver::PressOk(QWidget* modal) {
     texts.push_back(box->text());
     titles.push_back(box->windowTitle());
     if (box->standardButtons() != QMessageBox::Ok) ++non_ok_boxes;
-    box->button(QMessageBox::Ok)->click();
+    // A question nobody expected (no OK button) is closed, so the test fails
+    // on its texts instead of crashing.
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      ok->click();
+    } else {
+      box->reject();
+    }
   }
 }
 

@@ -138,17 +138,16 @@ struct MainWindowFixture : ::testing::Test {
   }
 
   // Chooses a tester model from the drop-down list, as a person does.
+  // Chooses a tester model with the keyboard, as a user stepping through the
+  // drop-down list does: each step raises the model change. (A mouse pick
+  // in the pop-up list depends on its timing on a loaded machine.)
   void ChooseModel(int row) {
     QComboBox* combo = window.testSet();
-    QTest::mouseClick(combo, Qt::LeftButton);
-    QAbstractItemView* popup = combo->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
-    // The list ignores a release that comes as fast as a double click.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    const QRect rect = popup->visualRect(popup->model()->index(row, 0));
-    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, rect.center());
-    for (int i = 0; i < 200 && popup->window()->isVisible(); ++i) QTest::qWait(5);
-    EXPECT_FALSE(popup->window()->isVisible());
+    combo->setFocus(Qt::OtherFocusReason);
+    for (int guard = 0; guard < 10 && combo->currentIndex() != row; ++guard) {
+      QTest::keyClick(combo, combo->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+    }
+    EXPECT_EQ(row, combo->currentIndex());
   }
 
   QTemporaryDir temp;
