@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -110,10 +109,24 @@ std::string TempPath() {
   return "/tmp/t7366-bench-compiler-" + std::to_string(::getpid()) + ".CFG";
 }
 
-void BM_LoadTestSet(benchmark::State& state) {
-  TestSetState set = GenerateSet(static_cast<int>(state.range(0)));
+// The options of an unattended run that hands the bytes back.
+CompileOptions CaptureOptions() {
+  CompileOptions options;
+  options.interactive = false;
+  options.capture_bytes = true;
+  return options;
+}
+
+// Writes the generated set of `state.range(0)` steps to a temporary file.
+std::string SaveGeneratedSet(benchmark::State& state) {
   const std::string path = TempPath();
+  TestSetState set = GenerateSet(static_cast<int>(state.range(0)));
   if (SaveTestSetFile(set, path)) state.SkipWithError("save failed");
+  return path;
+}
+
+void BM_LoadTestSet(benchmark::State& state) {
+  const std::string path = SaveGeneratedSet(state);
   for (auto _ : state) {
     TestSetState loaded;
     if (LoadTestSetFile(loaded, false, path)) state.SkipWithError("load failed");
@@ -127,9 +140,7 @@ void BM_CompileScript(benchmark::State& state) {
   TestSetState set = GenerateSet(static_cast<int>(state.range(0)));
   set.file_name = TempPath();
   test::RecordHost host(std::move(set));
-  CompileOptions options;
-  options.interactive = false;
-  options.capture_bytes = true;
+  const CompileOptions options = CaptureOptions();
   std::size_t bytes = 0;
   for (auto _ : state) {
     const CompileOutcome outcome = CompileTestSet(host, false, options);
@@ -144,9 +155,7 @@ void BM_CompileListing(benchmark::State& state) {
   TestSetState set = GenerateSet(static_cast<int>(state.range(0)));
   set.file_name = TempPath();
   test::RecordHost host(std::move(set));
-  CompileOptions options;
-  options.interactive = false;
-  options.capture_bytes = true;
+  const CompileOptions options = CaptureOptions();
   for (auto _ : state) {
     const CompileOutcome outcome = CompileTestSet(host, true, options);
     benchmark::DoNotOptimize(outcome.bytes.data());
@@ -158,11 +167,7 @@ void BM_CompileListing(benchmark::State& state) {
 // window, then compiled through the window (each step selected, stored and
 // loaded into the controls), as "Download" and tarnvik-compile do.
 void BM_EditorLoad(benchmark::State& state) {
-  const std::string path = TempPath();
-  if (SaveTestSetFile(
-          *std::make_unique<TestSetState>(GenerateSet(static_cast<int>(state.range(0)))), path)) {
-    state.SkipWithError("save failed");
-  }
+  const std::string path = SaveGeneratedSet(state);
   for (auto _ : state) {
     BatchUi ui;
     MainForm form = MakeBatchForm(ui);
@@ -175,17 +180,11 @@ void BM_EditorLoad(benchmark::State& state) {
 }
 
 void BM_EditorCompileScript(benchmark::State& state) {
-  const std::string path = TempPath();
-  if (SaveTestSetFile(
-          *std::make_unique<TestSetState>(GenerateSet(static_cast<int>(state.range(0)))), path)) {
-    state.SkipWithError("save failed");
-  }
+  const std::string path = SaveGeneratedSet(state);
   BatchUi ui;
   MainForm form = MakeBatchForm(ui);
   LoadTestSet(form, false, path);
-  CompileOptions options;
-  options.interactive = false;
-  options.capture_bytes = true;
+  const CompileOptions options = CaptureOptions();
   for (auto _ : state) {
     const CompileOutcome outcome = CompileForm(form, false, options);
     if (outcome.state != 0) state.SkipWithError("the generated set does not compile cleanly");
