@@ -57,25 +57,32 @@ void StoreStep(MainForm& form, int row) {
   const std::string& old = form.set.rows[static_cast<std::size_t>(row)];
   if (IsHeaderRow(old)) return;
 
+  std::string flags;
+  AddCheckFlags(flags, form.ChkCall, kCallFlagPositions);
+  AddCheckFlags(flags, form.ChkRelease, kReleaseFlagPositions);
+  for (std::size_t i = 0; i < form.OptFail.size(); ++i) {
+    if (form.OptFail[i].value) SetOptionFlag(flags, kFailFlagPositions[i]);
+  }
+  AddCheckFlags(flags, form.ChkMeas, kMeasFlagPositions);
+  AddCheckFlags(flags, form.ChkBCCH, kBcchFlagPositions);
+  if (form.OptULSlot[1].value) SetOptionFlag(flags, kTxSlotFlagPosition);
+
+  // Most stores find the row unchanged: compare in place before assembling.
+  StepRecordView view;
+  view.name = form.TestName.text;
+  view.flags = flags;
+  for (std::size_t i = 0; i < view.settings.size(); ++i) view.settings[i] = form.TxtSetting[i].text;
+  view.texts = form.CurrentStepTexts;
+  if (RecordMatches(old, view)) return;
+
   StepRecordParts parts;
   parts.name = form.TestName.text;
-  AddCheckFlags(parts.flags, form.ChkCall, kCallFlagPositions);
-  AddCheckFlags(parts.flags, form.ChkRelease, kReleaseFlagPositions);
-  for (std::size_t i = 0; i < form.OptFail.size(); ++i) {
-    if (form.OptFail[i].value) SetOptionFlag(parts.flags, kFailFlagPositions[i]);
-  }
-  AddCheckFlags(parts.flags, form.ChkMeas, kMeasFlagPositions);
-  AddCheckFlags(parts.flags, form.ChkBCCH, kBcchFlagPositions);
-  if (form.OptULSlot[1].value) SetOptionFlag(parts.flags, kTxSlotFlagPosition);
+  parts.flags = std::move(flags);
   for (std::size_t i = 0; i < parts.settings.size(); ++i)
     parts.settings[i] = form.TxtSetting[i].text;
   parts.texts = form.CurrentStepTexts;
-
-  std::string record = ComposeStepRecord(parts);
-  if (record != old) {
-    form.set.modified = true;
-    SetRowText(form, row, std::move(record));
-  }
+  form.set.modified = true;
+  SetRowText(form, row, ComposeStepRecord(parts));
 }
 
 void LoadStepField(MainForm& form, FieldTarget target, int setting, const std::string& record,
@@ -110,9 +117,13 @@ void LoadStepField(MainForm& form, FieldTarget target, int setting, const std::s
     set_text({});
     return;
   }
-  std::string field = record.substr(cursor, end - cursor);
-  if (std::string_view(field).ends_with(kFiveTabs)) field.resize(field.size() - kFiveTabs.size());
-  set_text(field);
+  std::string_view field = std::string_view(record).substr(cursor, end - cursor);
+  if (field.ends_with(kFiveTabs)) field.remove_suffix(kFiveTabs.size());
+  if (target == FieldTarget::kTestName) {
+    SetTestName(form, std::string(field));
+  } else {
+    box.text.assign(field);  // keeps the box's storage from step to step
+  }
   cursor = end + 1;
 }
 
@@ -151,11 +162,15 @@ void LoadOptionControl(MainForm& form, OptionControl control, int i, std::string
 
 void LoadStep(MainForm& form, int row) {
   const auto [connection, in_coupler] = ConnectionInForce(form, row);
-  std::string record;
-  if (row >= 0 && row < static_cast<int>(form.set.rows.size())) {
-    record = form.set.rows[static_cast<std::size_t>(row)];
-    if (IsHeaderRow(record)) record.clear();
+  // The row is read in place: nothing changes the rows while a step loads
+  // (storing waits for StepLoading, the walks ignore it).
+  const std::string no_record;
+  const std::string* source = &no_record;
+  if (row >= 0 && row < static_cast<int>(form.set.rows.size()) &&
+      !IsHeaderRow(form.set.rows[static_cast<std::size_t>(row)])) {
+    source = &form.set.rows[static_cast<std::size_t>(row)];
   }
+  const std::string& record = *source;
   const bool has_step = !record.empty();
 
   form.StepLoading = true;
@@ -211,9 +226,8 @@ void LoadStep(MainForm& form, int row) {
     const std::size_t from = cursor > 0 ? cursor - 1 : 0;
     const std::size_t bullet =
         from < record.size() ? record.find(kBullet, from) : std::string::npos;
-    form.CurrentStepTexts = bullet != std::string::npos
-                                ? record.substr(bullet + 1)
-                                : record.substr(std::min(cursor, record.size()));
+    form.CurrentStepTexts.assign(
+        record, bullet != std::string::npos ? bullet + 1 : std::min(cursor, record.size()));
   }
 
   for (int k : {3, 4}) {

@@ -74,6 +74,23 @@ std::optional<float> ParseNumber(std::string_view text, char decimal_separator) 
   text = text.substr(i, end - i);
   if (text.empty()) return std::nullopt;
 
+  // Plain whole numbers, the common case, need no conversion routine.
+  {
+    std::size_t pos = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (pos < text.size() && text.size() - pos <= 7) {
+      long value = 0;
+      bool digits_only = true;
+      for (std::size_t k = pos; k < text.size(); ++k) {
+        if (!IsDigit(text[k])) {
+          digits_only = false;
+          break;
+        }
+        value = value * 10 + (text[k] - '0');
+      }
+      if (digits_only) return static_cast<float>(text[0] == '-' ? -value : value);
+    }
+  }
+
   std::string normal;
   normal.reserve(text.size());
   std::size_t pos = 0;

@@ -125,6 +125,39 @@ std::string ComposeStepRecord(const StepRecordParts& parts) {
   return record;
 }
 
+bool RecordMatches(std::string_view record, const StepRecordView& parts) {
+  std::size_t pos = 0;
+  // A piece matches when the record holds it next, double quotes stored as
+  // apostrophes.
+  auto take = [&](std::string_view piece) {
+    if (record.size() - pos < piece.size()) return false;
+    if (piece.find('"') == std::string_view::npos) {
+      if (record.substr(pos, piece.size()) != piece) return false;
+      pos += piece.size();
+      return true;
+    }
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const char expected = piece[i] == '"' ? '\'' : piece[i];
+      if (record[pos + i] != expected) return false;
+    }
+    pos += piece.size();
+    return true;
+  };
+  auto take_char = [&](char c) {
+    if (pos >= record.size() || record[pos] != c) return false;
+    ++pos;
+    return true;
+  };
+  if (!take(parts.name) || !take(kFiveTabs) || !take_char(kMiddleDot) || !take(parts.flags) ||
+      !take_char(kBullet)) {
+    return false;
+  }
+  for (const std::string_view setting : parts.settings) {
+    if (!take(setting) || !take_char(kMiddleDot)) return false;
+  }
+  return take_char(kBullet) && take(parts.texts) && pos == record.size();
+}
+
 std::string_view RecordFlags(std::string_view record) {
   if (IsHeaderRow(record)) return {};
   const std::size_t dot = record.find(kMiddleDot);

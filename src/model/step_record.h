@@ -69,6 +69,17 @@ struct StepRecordParts {
 // Assembles a full record; every double quote becomes an apostrophe.
 std::string ComposeStepRecord(const StepRecordParts& parts);
 
+// The same parts seen in place, for comparing without assembling.
+struct StepRecordView {
+  std::string_view name;
+  std::string_view flags;
+  std::array<std::string_view, kSettingCount> settings;
+  std::string_view texts;
+};
+
+// True when ComposeStepRecord of these parts would give exactly `record`.
+bool RecordMatches(std::string_view record, const StepRecordView& parts);
+
 // The option flags of a record: the characters after its first middle dot up
 // to the next bullet (to the end when there is none). Empty for headers and
 // records without a middle dot.

@@ -121,5 +121,45 @@ TEST(StepRecordTest, ComposedRecordHasTheStoredLayoutAndNoDoubleQuotes) {
   EXPECT_EQ("", RecordFlags(NewStepRecord(0)));
 }
 
+TEST(StepRecordTest, RecordMatchesExactlyWhenComposingWouldGiveTheRecord) {
+  StepRecordParts parts;
+  parts.name = "Say \"hi\"";
+  parts.flags = "0101";
+  parts.settings = {"-60.0", "", "5", " 0 ", " 5 ", "", "", "", "1"};
+  parts.texts = W("••a·b·");
+  const std::string record = ComposeStepRecord(parts);
+  auto view_of = [](const StepRecordParts& p) {
+    StepRecordView view;
+    view.name = p.name;
+    view.flags = p.flags;
+    for (std::size_t i = 0; i < view.settings.size(); ++i) view.settings[i] = p.settings[i];
+    view.texts = p.texts;
+    return view;
+  };
+  EXPECT_TRUE(RecordMatches(record, view_of(parts)));
+  struct Change {
+    const char* label;
+    void (*apply)(StepRecordParts&);
+  };
+  const Change changes[] = {
+      {"name", [](StepRecordParts& p) { p.name = "Say 'hi'!"; }},
+      {"flags shorter", [](StepRecordParts& p) { p.flags = "010"; }},
+      {"setting moved",
+       [](StepRecordParts& p) {
+         p.settings = {"", "-60.0", "5", " 0 ", " 5 "};
+       }},
+      {"texts longer", [](StepRecordParts& p) { p.texts += "x"; }},
+      {"texts empty", [](StepRecordParts& p) { p.texts.clear(); }},
+  };
+  for (const auto& change : changes) {
+    StepRecordParts changed = parts;
+    change.apply(changed);
+    EXPECT_FALSE(RecordMatches(record, view_of(changed))) << change.label;
+    EXPECT_TRUE(RecordMatches(ComposeStepRecord(changed), view_of(changed))) << change.label;
+  }
+  EXPECT_FALSE(RecordMatches(NewStepRecord(0), view_of(parts)));
+  EXPECT_FALSE(RecordMatches("", view_of(parts)));
+}
+
 }  // namespace
 }  // namespace t7366
