@@ -21,7 +21,8 @@ std::string Str(std::string_view s) {
 // A count field as a whole number: 0 when empty or not a number.
 long long CountOf(std::string_view text) {
   const double value = std::nearbyint(NumberOrZero(text));
-  if (!(value > LLONG_MIN && value < LLONG_MAX)) return 0;
+  // Beyond what a long long holds (and for NaN) the count is taken as 0.
+  if (!(std::fabs(value) < 9.2e18)) return 0;
   return static_cast<long long>(value);
 }
 
