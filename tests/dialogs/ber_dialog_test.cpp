@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/leave_step.h"
 #include "model/step_record.h"
 
 namespace t7366::dialogs {
@@ -140,14 +141,7 @@ TEST_P(BerLeaveTest, ChecksTheBoxOnLeaving) {
   d.boxes[static_cast<std::size_t>(c.box)].text = c.typed;
   const DialogStep step = LeaveBerBox(d, c.box);
   EXPECT_EQ(c.shown, d.boxes[static_cast<std::size_t>(c.box)].text);
-  if (c.message.empty()) {
-    EXPECT_EQ(kInRange, step.result);
-    EXPECT_FALSE(step.message.has_value());
-  } else {
-    ASSERT_TRUE(step.message.has_value());
-    EXPECT_EQ(c.message, step.message->text);
-    EXPECT_EQ(c.box, step.focus_box);
-  }
+  ExpectLeaveStep(step, c.box, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/leave_step.h"
 #include "model/step_record.h"
 #include "support/literals.h"
 
@@ -130,15 +131,7 @@ TEST_P(LimitsLeaveTest, ChecksTheBoxOnLeaving) {
   d.boxes[static_cast<std::size_t>(c.box)].text = c.typed;
   const DialogStep step = LeaveLimitBox(d, c.box, texts);
   EXPECT_EQ(c.shown, d.boxes[static_cast<std::size_t>(c.box)].text);
-  if (c.message.empty()) {
-    EXPECT_EQ(kInRange, step.result);
-    EXPECT_FALSE(step.message.has_value());
-  } else {
-    EXPECT_NE(kInRange, step.result);
-    ASSERT_TRUE(step.message.has_value());
-    EXPECT_EQ(c.message, step.message->text);
-    EXPECT_EQ(c.box, step.focus_box);
-  }
+  ExpectLeaveStep(step, c.box, c.message);
   // Without OK nothing is stored or closed.
   EXPECT_FALSE(step.closed);
   EXPECT_EQ(before, texts);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/leave_step.h"
 #include "model/step_record.h"
 #include "support/literals.h"
 
@@ -324,15 +325,7 @@ TEST_P(TextLeaveTest, ChecksNumericBoxesOnLeaving) {
   Type(d, c.box, c.typed);
   const DialogStep step = LeaveTextBox(d, c.box);
   EXPECT_EQ(c.shown, d.boxes[static_cast<std::size_t>(c.box)].text);
-  if (c.message.empty()) {
-    EXPECT_EQ(kInRange, step.result);
-    EXPECT_FALSE(step.message.has_value());
-  } else {
-    EXPECT_NE(kInRange, step.result);
-    ASSERT_TRUE(step.message.has_value());
-    EXPECT_EQ(c.message, step.message->text);
-    EXPECT_EQ(c.box, step.focus_box);
-  }
+  ExpectLeaveStep(step, c.box, c.message);
 }
 
 const std::string kPrio = "Insert Value between 0 and 4 or A or B";
