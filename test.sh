@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Set-up and all tests: installs what is missing, builds, runs every test
-# through ctest (the fuzz target of the file reader included).
+# Set-up and all tests: installs what is missing, builds three trees and runs
+# every test through ctest:
+#   build-fuzz  clang, the libFuzzer targets (run from the main tree's ctest);
+#   build-asan  clang with AddressSanitizer and UndefinedBehaviorSanitizer, the
+#               unit and widget tests (a sanitizer report fails the test);
+#   build       g++ Release, as a user builds it: the tests, the benchmarks
+#               and the fuzz runs.
+# All three treat compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")"
-# The fuzz targets need clang and libFuzzer; they get their own build tree.
-BUILD_DIR=build-fuzz CXX=clang++ scripts/setup.sh -DT7366_BUILD_FUZZ=ON \
+BUILD_DIR=build-fuzz CXX=clang++ scripts/setup.sh -DT7366_WERROR=ON -DT7366_BUILD_FUZZ=ON \
   -DT7366_BUILD_TESTS=OFF -DT7366_BUILD_BENCH=OFF -DT7366_BUILD_GUI=OFF
-scripts/setup.sh -DT7366_FUZZ_BUILD_DIR="$PWD/build-fuzz"
-cd build
-ctest --output-on-failure -j "$(nproc)"
+BUILD_DIR=build-asan BUILD_TYPE=Debug CXX=clang++ scripts/setup.sh -DT7366_WERROR=ON \
+  -DT7366_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DT7366_BUILD_BENCH=OFF
+scripts/setup.sh -DT7366_WERROR=ON -DT7366_FUZZ_BUILD_DIR="$PWD/build-fuzz"
+
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export LSAN_OPTIONS=suppressions="$PWD/tests/support/lsan.supp":print_suppressions=0
+(cd build-asan && ctest --output-on-failure -j "$(nproc)")
+(cd build && ctest --output-on-failure -j "$(nproc)")

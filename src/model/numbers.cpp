@@ -58,7 +58,10 @@ std::string RoundDecimal(double value, int decimals) {
   // Strip leading zeros of the integer part but keep one digit.
   const std::size_t first = result.find_first_not_of('0');
   result = first == std::string::npos ? "0" : result.substr(first);
-  if (decimals > 0) result += "." + kept.substr(int_len);
+  if (decimals > 0) {
+    result.push_back('.');
+    result.append(kept, int_len);
+  }
   const bool zero = result.find_first_not_of("0.") == std::string::npos;
   if (shortest < 0 && !zero) result.insert(result.begin(), '-');
   return result;
