@@ -185,7 +185,7 @@ TEST_F(CompileDriverTest, AbortedRunWritesNoScriptAndAsksNothing) {
   EXPECT_EQ(std::vector<std::string>{"ERROR: No RF-Level in first Test Step! Continue?"},
             Texts(host));
   EXPECT_FALSE(FileExists(Path("SET.DLD")));
-  EXPECT_EQ("before", host.PendingScriptFile());
+  EXPECT_EQ("", host.PendingScriptFile());  // the script of an earlier run is not handed over
   ASSERT_EQ(1u, outcome.errors.size());
   EXPECT_EQ(1, outcome.errors[0].row);
   EXPECT_EQ("Step", outcome.errors[0].step_name);
@@ -251,7 +251,7 @@ TEST_F(CompileDriverTest, WriteProtectedScriptIsRetriedOnceThenAborted) {
       EXPECT_EQ(-9, outcome.state);
       EXPECT_TRUE(outcome.write_failed);
       EXPECT_TRUE(fs::is_directory(dld));
-      EXPECT_EQ("before", host.PendingScriptFile());
+      EXPECT_EQ("", host.PendingScriptFile());
     }
     EXPECT_EQ(MsgButtons::kOk, host.messages[0].buttons);
   }
