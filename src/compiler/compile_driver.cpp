@@ -308,8 +308,8 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
   } catch (const OutputLimitReached&) {
     outcome.too_large = true;
   }
-  // Nothing was written (a file is only ever replaced whole). What the run
-  // held is given back before the message is made.
+  // A file is only ever replaced whole, so none is left half-written. What
+  // the run held is given back before the message is made.
   run.records = ScriptRecords();
   run.listing_text = std::string();
   outcome.bytes = std::string();
