@@ -33,12 +33,12 @@ class CompileHost {
 
   // The loaded step, as its controls show it (a check box counts when its
   // value is 1, an option button when it is selected).
-  virtual bool ChkCall(int i) const = 0;                   // 0..9
-  virtual bool ChkRelease(int i) const = 0;                // 0..2
-  virtual bool ChkMeas(int i) const = 0;                   // 0..17
-  virtual bool ChkBCCH(int i) const = 0;                   // 0..3
-  virtual bool OptFail(int i) const = 0;                   // 0..2
-  virtual bool OptULSlot(int i) const = 0;                 // 0..1
+  virtual bool ChkCall(int i) const = 0;     // 0..9
+  virtual bool ChkRelease(int i) const = 0;  // 0..2
+  virtual bool ChkMeas(int i) const = 0;     // 0..17
+  virtual bool ChkBCCH(int i) const = 0;     // 0..3
+  virtual bool OptFail(int i) const = 0;     // 0..2
+  virtual bool OptULSlot(int i) const = 0;   // 0..1
   virtual const std::string& TxtSetting(int i) const = 0;  // 0..8
   virtual const std::string& TestName() const = 0;
   virtual const std::string& CurrentStepTexts() const = 0;
