@@ -2,6 +2,10 @@
 // (every measurement kind, handovers, queries, GPRS and BER/BLER loops),
 // beside the time to load the same file. Goals: compile of 100,000 steps at
 // most 4 times the load, at least 50,000 steps/s, cost linear in the steps.
+//
+// The peak memory of a compile against the size of its file, over shapes of
+// input that stress different parts (BM_CompilePeakMemory): goal under 8
+// times the file where the output allows it (see there).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,7 +19,9 @@
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "model/cfg_file.h"
+#include "model/file_io.h"
 #include "model/step_record.h"
+#include "peak_memory.h"
 #include "record_host.h"
 
 namespace t7366 {
@@ -193,6 +199,109 @@ void BM_EditorCompileScript(benchmark::State& state) {
   state.SetItemsProcessed(state.range(0) * state.iterations());
   std::remove(path.c_str());
 }
+
+// Shapes of input for the peak memory of a compile.
+enum class Shape {
+  kTypical,     // the cycle of eight steps above, a group every 96 steps
+  kTinySteps,   // steps of a name and nothing else, one group: the file's
+                // line is 6 bytes, its script 84 and its listing 330
+  kManyErrors,  // steps that check many measurements without a call
+  kHugeStep,    // one step of megabytes: its name, question and answers
+};
+
+std::string TinyRow(std::string_view flags) {
+  return "x\t\t\t\t\t\xB7" + std::string(flags);
+}
+
+TestSetState ShapedSet(Shape shape, int size) {
+  TestSetState set;
+  set.name = "Shape";
+  set.model = 1;
+  set.system = 1;
+  switch (shape) {
+    case Shape::kTypical:
+      set = GenerateSet(size);
+      break;
+    case Shape::kTinySteps:
+      set.rows.assign(static_cast<std::size_t>(size) + 1, TinyRow(""));
+      set.rows[0] = NewStepRecord(kCable);
+      break;
+    case Shape::kManyErrors:
+      set.rows.assign(static_cast<std::size_t>(size) + 1, TinyRow("0000011111111111111"));
+      set.rows[0] = NewStepRecord(kCable);
+      break;
+    case Shape::kHugeStep: {
+      StepRecordParts parts;
+      parts.name = std::string(static_cast<std::size_t>(size), 'n');
+      SetOptionFlag(parts.flags, kCallFlagPositions[0]);
+      SetOptionFlag(parts.flags, kReleaseFlagPositions[1]);
+      SetOptionFlag(parts.flags, kMeasFlagPositions[10]);
+      SetOptionFlag(parts.flags, kMeasFlagPositions[12]);
+      parts.settings = {"-60.0", "", "5", " 0 ", " 5 ", "", "", "", ""};
+      SetStepText(parts.texts, 1, "CALL|" + std::string(static_cast<std::size_t>(size), 'c'));
+      SetStepText(parts.texts, 6, "Q|" + std::string(static_cast<std::size_t>(size), 'q'));
+      std::string answers = "Yes|No|";
+      for (int i = 0; i < size / 2; ++i) answers += "1|";
+      SetStepText(parts.texts, 7, answers);
+      set.rows = {NewStepRecord(kCable), ComposeStepRecord(parts)};
+      break;
+    }
+  }
+  return set;
+}
+
+// The heap a compile through the main window needs above the loaded test set
+// (peak_x_file), and with it (with_set_x_file), both against the file size.
+// Every step of a shape takes the same bytes, but a script or listing line of
+// a tiny step is necessarily many times its file line: there the output
+// itself is above 8 times the file, and the compile is bounded by the largest
+// output it writes (kMaxOutputBytes).
+void BM_CompilePeakMemory(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  const bool listing = state.range(2) != 0;
+  const std::string path = TempPath();
+  {
+    TestSetState set = ShapedSet(shape, static_cast<int>(state.range(1)));
+    if (SaveTestSetFile(set, path)) state.SkipWithError("save failed");
+  }
+  const double file_bytes = static_cast<double>(ReadWholeFile(path).bytes.size());
+  double peak = 0, with_set = 0, output = 0, errors = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const long long start = bench::LiveBytes();
+    {
+      BatchUi ui;
+      MainForm form = MakeBatchForm(ui);
+      LoadTestSet(form, false, path);
+      if (!ui.messages.empty()) state.SkipWithError("load failed");
+      const long long loaded = bench::LiveBytes();
+      bench::ResetPeakMemory();
+      state.ResumeTiming();
+      const CompileOutcome outcome = CompileForm(form, listing, CaptureOptions());
+      state.PauseTiming();
+      peak = static_cast<double>(bench::PeakBytes() - loaded) / file_bytes;
+      with_set = static_cast<double>(bench::PeakBytes() - start) / file_bytes;
+      output = static_cast<double>(outcome.bytes.size()) / 1e6;
+      errors = static_cast<double>(outcome.errors.size());
+    }
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = file_bytes / 1e6;
+  state.counters["output_MB"] = output;
+  state.counters["errors_kept"] = errors;
+  state.counters["peak_x_file"] = peak;
+  state.counters["with_set_x_file"] = with_set;
+  std::remove(path.c_str());
+}
+
+BENCHMARK(BM_CompilePeakMemory)
+    ->ArgNames({"shape", "size", "listing"})
+    ->ArgsProduct({{static_cast<long>(Shape::kTypical)}, {20000}, {0, 1}})
+    ->ArgsProduct({{static_cast<long>(Shape::kTinySteps)}, {1000000}, {0, 1}})
+    ->ArgsProduct({{static_cast<long>(Shape::kManyErrors)}, {200000}, {0, 1}})
+    ->ArgsProduct({{static_cast<long>(Shape::kHugeStep)}, {2000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK(BM_EditorLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorCompileScript)

@@ -2,6 +2,7 @@
 // does and checks it, or compiles it into the tester's script or a listing
 // through the same editor code as the window, so both give the same bytes.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,9 @@ int Run(const std::vector<std::string>& args) {
   }
   const CompileOutcome outcome = CompileForm(form, options.listing, compile);
 
-  const std::vector<int> value_lines = ValueLineNumbers(ReadWholeFile(options.input).bytes);
+  const std::vector<int> value_lines = outcome.errors.empty()
+                                           ? std::vector<int>()
+                                           : ValueLineNumbers(ReadWholeFile(options.input).bytes);
   for (const CompileError& error : outcome.errors) {
     const std::string where =
         options.input +
@@ -115,9 +118,16 @@ int Run(const std::vector<std::string>& args) {
       Print(stderr, where + ": note: in test step \"" + error.step_name + "\"\n");
     }
   }
+  // A damaged plan can raise millions of errors: the first ones tell what is wrong.
+  if (outcome.errors_not_kept > 0) {
+    const std::size_t more = outcome.errors_not_kept;
+    Print(stderr, options.input + ": ... and " + std::to_string(more) + " more error" +
+                      (more == 1 ? "" : "s") + "\n");
+  }
   for (const std::string& message : ui.messages) {
     Print(stderr, options.input + ": error: " + message + "\n");
   }
+  if (outcome.output_is_input) return 2;
   if (outcome.refused || outcome.state == -9) return 3;
   if (outcome.write_failed) return 2;
   if (compile.capture_bytes) std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout);
@@ -128,6 +138,13 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace t7366
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return t7366::Run(args);
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return t7366::Run(args);
+  } catch (const std::bad_alloc&) {
+    // The compile gives up by itself with its own message; this is for the
+    // rest (the file itself, the error lines).
+    std::fputs("tarnvik-compile: not enough memory\n", stderr);
+    return 3;
+  }
 }

@@ -19,11 +19,12 @@ std::string ChannelRowText(const CompileRun& run, int row) {
 
 // The band number the listing names after ", BCCH: GSM": the band code
 // times 900, except where that names no band (system 5, and band 4 of
-// system 8); there the number is read off the caption of box band - 1, the
-// box the power level message names too.
+// system 8); there the number is read off the caption of the box the user
+// checked for that band, the box the power level message names too.
 std::string ListingBcchNumber(const CompileRun& run) {
   if ((run.selected_system == 5 || run.bcch_band == 4) && run.bcch_band >= 1) {
-    const std::string caption = run.host.ChkBCCHCaption(run.bcch_band - 1);
+    const std::string caption =
+        run.host.ChkBCCHCaption(BcchBoxOfBand(run.selected_system, run.bcch_band));
     const std::size_t blank = caption.find(' ');
     return blank == std::string::npos ? caption : caption.substr(blank + 1);
   }

@@ -1,7 +1,11 @@
 // The compile run: file name and group structure checks, the group loop over
 // the test list, and the output (script with the download question, or the
 // listing with the viewer).
+#include <algorithm>
+#include <filesystem>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "compiler/compile_run.h"
 #include "compiler/compiler.h"
@@ -43,7 +47,10 @@ bool WriteTestSetHeader(CompileRun& run, int row) {
     PrintLine(run, "TEST SET NAME: ", name, ": ", word, " Test");
     PrintBanner(run, "", '*');
   } else {
-    AddName(run.records, "AUTotest:NAME " + word + ",'" + (row == 0 ? name : std::string()) + "'");
+    const std::string line =
+        "AUTotest:NAME " + word + ",'" + (row == 0 ? name : std::string()) + "'";
+    MakeOutputRoom(run, line.size() + 2);
+    AddName(run.records, line);
   }
   ResetChangeMemory(run);
   run.connection_open = 0;
@@ -106,24 +113,46 @@ bool WriteOutputFile(CompileRun& run, const std::string& path, const std::string
   return false;
 }
 
-// After the first rows of a large script, the room for the whole script is
-// taken at once from their size, so that the bytes are not moved again and
-// again as they grow.
-constexpr int kSizingRows = 512;
-
-void ReserveScriptSpace(CompileRun& run, int rows_done, int rows) {
-  if (run.listing) return;
-  const double per_row =
-      static_cast<double>(run.records.done.size() + run.records.text.size()) / rows_done;
-  run.records.done.reserve(static_cast<std::size_t>(per_row * 1.25 * rows));
+// Left to itself an output buffer doubles whenever it is full, so that it
+// may hold twice the output and, while it moves, three times. Once a
+// sixteenth of the test list's bytes is compiled, the buffer is grown
+// instead to the size the output will reach if the rest compiles as the part
+// done, with a little room. An estimate never asks for more than twice what
+// is written or eight times the test list, nor past the output limit: a plan
+// whose first rows write much and the rest little cannot make it ask for
+// more.
+void GrowOutput(CompileRun& run, std::size_t rows_bytes_done, std::size_t rows_bytes) {
+  std::string& out = OutputBuffer(run);
+  if (rows_bytes_done == 0 || rows_bytes_done < rows_bytes / 16) return;
+  const std::size_t size = out.size();
+  if (out.capacity() - size > size / 16) return;
+  const double estimate = static_cast<double>(size) * static_cast<double>(rows_bytes) /
+                              static_cast<double>(rows_bytes_done) * 1.0625 +
+                          4096;
+  const double most =
+      std::min(std::max(2.0 * static_cast<double>(size), 8.0 * static_cast<double>(rows_bytes)),
+               static_cast<double>(run.max_output_bytes));
+  const auto wanted = static_cast<std::size_t>(std::min(estimate, most));
+  if (wanted > out.capacity()) ReserveExactly(out, wanted);
 }
 
-}  // namespace
+// Whether two paths name the same file (the same device and inode, so also
+// through a symbolic or hard link); false when either does not exist.
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
 
-CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options) {
-  CompileOutcome outcome;
-  CompileRun run(host);
-  run.listing = listing;
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMb = std::size_t{1} << 20;
+  return bytes % kMb == 0 ? std::to_string(bytes / kMb) + " MB" : std::to_string(bytes) + " bytes";
+}
+
+// The run proper. Memory running out and the output limit end it by an
+// exception, which CompileTestSet turns into a message.
+void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& options) {
+  CompileHost& host = run.host;
+  const bool listing = run.listing;
   run.bcch_band = 0;
   const int encoding = options.plain_script.value_or(host.PlainScriptRequested()) ? 0 : 1;
 
@@ -134,7 +163,7 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
     host.SaveTestSetAs();
     if (FindExtensionDot(host.TestSetFileName()) == 0) {
       outcome.refused = true;
-      return outcome;
+      return;
     }
     outcome.refusal.clear();
   }
@@ -145,7 +174,7 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
     outcome.refused = true;
     outcome.refusal = refusal;
     Tell(host, refusal);
-    return outcome;
+    return;
   }
 
   run.state = kCompileOk;
@@ -154,14 +183,29 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
   const int dot = FindExtensionDot(file_name);
   const std::string base = file_name.substr(0, static_cast<std::size_t>(dot));
   const std::string path = options.output_path.value_or(base + (listing ? "TXT" : "DLD"));
+  // A test set named like its output (A.DLD), or an output path that leads
+  // to the test set through a link, would be overwritten by its own script.
+  if (!options.capture_bytes && IsSameFile(file_name, path)) {
+    host.SetBusyCursor(false);
+    outcome.state = kCompileAborted;
+    outcome.output_is_input = true;
+    outcome.refusal = "Cannot write " + path + ": it is the test set file itself";
+    Tell(host, outcome.refusal);
+    return;
+  }
 
   if (listing) {
     PrintLine(run, kProgramTitle, " ", kProgramVersion, " ", kListingIdentification);
     PrintLine(run, "File Name: ", file_name);
     PrintBanner(run, "", '*');
   } else {
+    MakeOutputRoom(run, 3);
     AddCommand(run.records, "A");
   }
+
+  std::size_t rows_bytes = 0;
+  for (int row = 0; row < host.RowCount(); ++row) rows_bytes += host.RowText(row).size();
+  std::size_t rows_bytes_done = host.RowText(0).size();
 
   // Group loop.
   run.current_row = 0;
@@ -188,18 +232,17 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
       last_step_name = run.current_step_name;
       CompileTestStep(run);
     }
-    if (row == kSizingRows) ReserveScriptSpace(run, row, last_row);
+    rows_bytes_done += host.RowText(row).size();
+    GrowOutput(run, rows_bytes_done, rows_bytes);
     if (Aborted(run)) break;
   }
   ReportOpenConnection(run, last_step_row, last_step_name);
   host.SetBusyCursor(false);
-  outcome.errors = std::move(run.errors);
 
   const auto finish = [&](bool written) {
     outcome.state = run.state;
     if (written && !options.capture_bytes) outcome.output_path = path;
     outcome.write_failed = !written;
-    return std::move(outcome);  // the bytes may be large: never copied
   };
 
   if (listing) {
@@ -215,14 +258,11 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
   host.SetBusyCursor(true);
   outcome.bytes = TakeScriptBytes(run.records, encoding);
   if (!options.capture_bytes) {
-    std::string& pending = host.PendingScriptFile();
-    const std::string pending_before = pending;
-    if (options.interactive) pending = path;
     if (!WriteOutputFile(run, path, outcome.bytes)) {
-      if (options.interactive) pending = pending_before;
       host.SetBusyCursor(false);
       return finish(false);
     }
+    if (options.interactive) host.PendingScriptFile() = path;
   }
   host.SetBusyCursor(false);
   if (!options.interactive) return finish(true);
@@ -246,7 +286,47 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
     if (!host.StartViewer(pending)) Tell(host, ViewerMissingMessage(pending));
     pending.clear();
   }
-  return finish(true);
+  finish(true);
+}
+
+}  // namespace
+
+CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options) {
+  // Only a script written by this run may be handed to the download.
+  if (options.interactive) host.PendingScriptFile().clear();
+  CompileOutcome outcome;
+  CompileRun run(host);
+  run.listing = listing;
+  run.max_output_bytes = options.max_output_bytes;
+  try {
+    RunCompile(run, outcome, options);
+    outcome.errors = std::move(run.errors);
+    outcome.errors_not_kept = run.errors_not_kept;
+    return outcome;
+  } catch (const std::bad_alloc&) {
+    outcome.out_of_memory = true;
+  } catch (const OutputLimitReached&) {
+    outcome.too_large = true;
+  }
+  // A file is only ever replaced whole, so none is left half-written. What
+  // the run held is given back before the message is made.
+  run.records = ScriptRecords();
+  run.listing_text = std::string();
+  outcome.bytes = std::string();
+  if (options.interactive) host.PendingScriptFile().clear();
+  outcome.state = kCompileAborted;
+  outcome.output_path.clear();
+  outcome.errors = std::move(run.errors);
+  outcome.errors_not_kept = run.errors_not_kept;
+  const std::string& file_name = host.TestSetFileName();
+  outcome.refusal = outcome.out_of_memory
+                        ? "Not enough memory to compile " + file_name
+                        : "Cannot compile " + file_name + ": the " +
+                              (listing ? "listing" : "script") + " would be larger than " +
+                              SizeText(run.max_output_bytes);
+  host.SetBusyCursor(false);
+  Tell(host, outcome.refusal);
+  return outcome;
 }
 
 }  // namespace t7366

@@ -1,5 +1,7 @@
 #include "compiler/compile_run.h"
 
+#include <algorithm>
+
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -12,7 +14,11 @@ bool Aborted(const CompileRun& run) {
 void ReportCompileError(CompileRun& run, std::string_view message) {
   if (Aborted(run)) return;
   run.state = kCompileErrors;
-  run.errors.push_back({run.current_row, run.current_step_name, std::string(message)});
+  if (run.errors.size() < kMaxKeptErrors) {
+    run.errors.push_back({run.current_row, run.current_step_name, std::string(message)});
+  } else {
+    ++run.errors_not_kept;
+  }
   run.host.SetBusyCursor(false);
   MessageBoxSpec box;
   box.text = "ERROR: " + std::string(message) + "! Continue?";
@@ -89,6 +95,27 @@ int FindExtensionDot(std::string& file_name) {
   return static_cast<int>(file_name.size());
 }
 
+std::string& OutputBuffer(CompileRun& run) {
+  return run.listing ? run.listing_text : run.records.done;
+}
+
+void ReserveExactly(std::string& text, std::size_t capacity) {
+  // A string's own reserve takes at least twice its capacity.
+  std::string grown;
+  grown.reserve(capacity);
+  grown.append(text);
+  text.swap(grown);
+}
+
+void MakeOutputRoom(CompileRun& run, std::size_t bytes) {
+  std::string& out = OutputBuffer(run);
+  const std::size_t needed = out.size() + bytes;
+  if (needed > run.max_output_bytes) throw OutputLimitReached{};
+  if (needed > out.capacity()) {
+    ReserveExactly(out, std::min(std::max(needed, 2 * out.capacity()), run.max_output_bytes));
+  }
+}
+
 void WriteLabel(CompileRun& run, int digit) {
   if (run.listing) return;
   AddLabel(run.records, digit);
@@ -96,11 +123,13 @@ void WriteLabel(CompileRun& run, int digit) {
 
 void WriteJump(CompileRun& run, int digit) {
   if (run.listing) return;
+  MakeOutputRoom(run, kJumpLineRoom);
   AddJump(run.records, digit);
 }
 
 void PrintLineText(CompileRun& run, std::string_view line) {
   if (!run.listing) return;
+  MakeOutputRoom(run, line.size() + 2);
   run.listing_text += line;
   run.listing_text += "\r\n";
 }

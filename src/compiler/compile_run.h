@@ -48,13 +48,34 @@ struct CompileRun {
   ScriptRecords records;
   std::string listing_text;
 
-  // Where errors are reported from.
+  // The largest script or listing the run may write.
+  std::size_t max_output_bytes = kMaxOutputBytes;
+
+  // Where errors are reported from; the first kMaxKeptErrors are kept.
   int current_row = -1;
   std::string current_step_name;
   std::vector<CompileError> errors;
+  std::size_t errors_not_kept = 0;
 };
 
 bool Aborted(const CompileRun& run);
+
+// Thrown by the output helpers below when the script or listing would grow
+// past max_output_bytes; CompileTestSet catches it and ends the run. A
+// step's channel and power level lists multiply, so no step count bounds the
+// output.
+struct OutputLimitReached {};
+
+// The run's output buffer: the script's lines or the listing.
+std::string& OutputBuffer(CompileRun& run);
+
+// Gives `text` room for `capacity` bytes, and no more.
+void ReserveExactly(std::string& text, std::size_t capacity);
+
+// Called before `bytes` are appended to the output: ends the run when the
+// output would pass its limit, and grows the buffer, never past the limit
+// (left to itself it would double).
+void MakeOutputRoom(CompileRun& run, std::size_t bytes);
 
 // Shows "ERROR: " & message & "! Continue?" (Yes/No, No default, critical
 // icon, title "Download"); No aborts the run. Nothing after an abort.
@@ -83,6 +104,7 @@ int FindExtensionDot(std::string& file_name);
 template <typename... Pieces>
 void WriteCommand(CompileRun& run, const Pieces&... pieces) {
   if (run.listing) return;
+  MakeOutputRoom(run, (std::string_view(pieces).size() + ... + 2));
   AddCommand(run.records, {std::string_view(pieces)...});
 }
 void WriteLabel(CompileRun& run, int digit);

@@ -12,8 +12,13 @@
 //    instead of a file (for "-o -"), `plain_script` to choose the encoding.
 //    Every compile error still goes through host.ShowMessage (Yes goes on,
 //    No aborts) and is also listed in CompileOutcome::errors with its row.
+//
+// A run that runs out of memory, or whose output would pass
+// max_output_bytes, is given up with a message: nothing is written and the
+// program goes on as before the run.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +27,21 @@
 
 namespace t7366 {
 
+// The largest script or listing a run writes, far above any real plan (a
+// step with every measurement writes about a kilobyte). A step's
+// channel and power level lists multiply, so a small file can ask for
+// gigabytes; such a run is refused rather than left to fill the memory.
+inline constexpr std::size_t kMaxOutputBytes = std::size_t{256} << 20;
+
+// The errors a run keeps in its outcome; the rest are counted.
+inline constexpr std::size_t kMaxKeptErrors = 1000;
+
 struct CompileOptions {
   bool interactive = true;                 // download question and viewer
   std::optional<std::string> output_path;  // default: beside the test set file
   bool capture_bytes = false;              // return the bytes, write no file
   std::optional<bool> plain_script;        // default: host.PlainScriptRequested()
+  std::size_t max_output_bytes = kMaxOutputBytes;
 };
 
 // One fault reported through ReportCompileError.
@@ -47,7 +62,18 @@ struct CompileOutcome {
   std::string output_path;    // the file written (empty when none)
   std::string bytes;          // the output's bytes (always filled after a compile)
   bool write_failed = false;  // the output file could not be written
+  // The output would have been the test set file itself (the same name, or
+  // a link to it): refused, nothing written, state -9.
+  bool output_is_input = false;
+  // The run was given up (state -9, nothing written): there was not enough
+  // memory, or the output would have passed max_output_bytes. The message
+  // shown is in `refusal`.
+  bool out_of_memory = false;
+  bool too_large = false;
+  // The first kMaxKeptErrors errors in the order reported, and how many more
+  // there were.
   std::vector<CompileError> errors;
+  std::size_t errors_not_kept = 0;
 };
 
 CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options = {});

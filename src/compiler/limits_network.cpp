@@ -87,12 +87,19 @@ void WriteNetworkCommands(CompileRun& run, int system) {
   WriteCommand(run, "CALL:NETWork:", word);
 }
 
+int BcchBoxOfBand(int system, int band) {
+  if (band < 1 || band > 4) return -1;
+  if (system == 8 && band >= 3) return 6 - band;
+  return band - 1;
+}
+
 void CheckPowerLevel(CompileRun& run, int kind, int band, int level) {
   const int kind_code = kind == 0 ? 1 : 2;
   const LevelRule rule = RuleOf(run.selected_system, run.bcch_band, band > kind_code);
   if (ValidLevel(rule, level)) return;
   if (kind_code == 1) {
-    const std::string caption = band >= 1 && band <= 4 ? run.host.ChkBCCHCaption(band - 1) : "";
+    const int box = BcchBoxOfBand(run.selected_system, band);
+    const std::string caption = box >= 0 ? run.host.ChkBCCHCaption(box) : "";
     ReportCompileError(
         run, "BCCH Power-Level " + std::to_string(level) + " is not valid for BCCH " + caption);
   } else {

@@ -17,6 +17,11 @@ std::string_view NetworkTypeWord(int system);
 // MCC and MNC for the 7250R, then "CALL:NETWork:" and the type word.
 void WriteNetworkCommands(CompileRun& run, int system);
 
+// The ChkBCCH box (0..3) whose band has the code `band` (1..4): box band - 1,
+// except under system 8, which gives its boxes "GSM 850" and "GSM 1900" the
+// codes 4 and 3. -1 for any other code.
+int BcchBoxOfBand(int system, int band);
+
 // kind 0 checks a BCCH level for band `band` (CurrentBcchBand); any other
 // kind a TCH level for the channel row `band`. Reports invalid levels.
 void CheckPowerLevel(CompileRun& run, int kind, int band, int level);

@@ -51,23 +51,30 @@ std::string BuildQueryText(CompileRun& run, int main_field, std::string_view lab
   }
   // Softkeys: the first two separators become argument separators; from the
   // third on (while the ID read stays 0) the text before the separator is the
-  // ID and is taken out together with the separator.
-  std::size_t segment_start = 0;
-  for (;;) {
-    const std::size_t bar = attrs.find(kTextSeparator, segment_start);
+  // ID and is taken out together with the separator. Built in one pass, so
+  // that an answer list of any length costs its length.
+  std::string softkeys;
+  softkeys.reserve(attrs.size() + 16);
+  for (std::size_t pos = 0;;) {
+    const std::size_t bar = attrs.find(kTextSeparator, pos);
     if (bar == std::string::npos) {
-      if (sel == -2) attrs = std::string(kArgSep);
+      if (sel == -2) {
+        softkeys = std::string(kArgSep);
+      } else {
+        softkeys.append(attrs, pos);
+      }
       break;
     }
     if (sel != 0) {
-      attrs.replace(bar, 1, kArgSep);
-      segment_start = bar + kArgSep.size();
+      softkeys.append(attrs, pos, bar - pos);
+      softkeys += kArgSep;
     } else {
-      sel = IdNumber(std::string_view(attrs).substr(segment_start, bar - segment_start));
-      attrs.erase(segment_start, bar + 1 - segment_start);
+      sel = IdNumber(std::string_view(attrs).substr(pos, bar - pos));
     }
+    pos = bar + 1;
     if (sel < 0) ++sel;
   }
+  attrs = std::move(softkeys);
   std::erase(text, '\n');
   const std::size_t subject_end = text.find(kTextSeparator);
   if (subject_end != std::string::npos) {

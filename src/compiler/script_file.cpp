@@ -1,23 +1,22 @@
 #include "compiler/script_file.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 namespace t7366 {
 namespace {
 
-using Kind = ScriptRecords::Kind;
+using Jump = ScriptRecords::Jump;
 
-void Add(ScriptRecords& records, Kind kind, int digit, std::string_view text) {
-  ScriptRecords::Entry entry;
-  entry.kind = kind;
-  entry.digit = static_cast<std::uint8_t>(digit < 0 ? 0 : (digit > 9 ? 9 : digit));
-  entry.offset = records.text.size();
-  entry.length = static_cast<std::uint32_t>(text.size());
-  records.text += text;
-  records.entries.push_back(entry);
-}
+constexpr long kWaiting = -1;  // no label yet
+constexpr long kBreak = -2;    // no label in the group
+
+constexpr std::string_view kGotoPrefix = "AUTotest:FAIL:GOTO ";
+constexpr std::string_view kBreakLine = "AUTotest:FAIL:BREak";
+// Room for the prefix and any line number, then CR LF.
+constexpr std::size_t kPlaceholderSize = kJumpLineRoom;
+static_assert(kGotoPrefix.size() == 19 && kBreakLine.size() <= kPlaceholderSize - 2);
 
 // Walks the single quotes of a line with an "inside a string" flag: a quote
 // becomes a double quote when the flag is off, before a comma or at the end.
@@ -32,45 +31,124 @@ void ConvertQuotesInPlace(char* line, std::size_t size) {
   }
 }
 
-constexpr long kUnresolved = -1;
+void Trace(const ScriptRecords& records, std::string_view text) {
+  if (records.trace != nullptr) records.trace->emplace_back(text);
+}
 
-void AppendLine(std::string& out, std::string_view line) {
-  const std::size_t start = out.size();
-  out += line;
-  if (std::memchr(line.data(), '\'', line.size()) != nullptr) {
-    ConvertQuotesInPlace(out.data() + start, line.size());
+// Ends the line that starts at `start` of the output.
+void EndLine(ScriptRecords& records, std::size_t start) {
+  std::string& out = records.done;
+  const std::size_t size = out.size() - start;
+  if (std::memchr(out.data() + start, '\'', size) != nullptr) {
+    ConvertQuotesInPlace(out.data() + start, size);
   }
   out += "\r\n";
+  ++records.line;
+}
+
+void AppendLine(ScriptRecords& records, std::string_view text) {
+  const std::size_t start = records.done.size();
+  records.done += text;
+  EndLine(records, start);
+}
+
+// Writes the final line of a jump at `at`, CR LF included; returns its size,
+// which never exceeds the placeholder's.
+std::size_t WriteJumpLine(char* at, long target) {
+  std::size_t size = 0;
+  if (target < 0) {
+    std::memcpy(at, kBreakLine.data(), kBreakLine.size());
+    size = kBreakLine.size();
+  } else {
+    std::memcpy(at, kGotoPrefix.data(), kGotoPrefix.size());
+    const auto end = std::to_chars(at + kGotoPrefix.size(), at + kPlaceholderSize - 2, target).ptr;
+    size = static_cast<std::size_t>(end - at);
+  }
+  at[size] = '\r';
+  at[size + 1] = '\n';
+  return size + 2;
+}
+
+// Closes up the output from jump `first` on: the jumps whose numbers are
+// known get their lines, the others keep their placeholders, and the lines
+// between move down. Each such pass starts at a jump that was just resolved;
+// a line is moved at most once for each label digit.
+void CloseUp(ScriptRecords& records, std::size_t first) {
+  // The jumps from `first` on that still wait are listed again below.
+  for (auto& list : records.waiting) {
+    while (!list.empty() && list.back() >= first) list.pop_back();
+  }
+  char* const data = records.done.data();
+  std::size_t write = records.jumps[first].offset;
+  std::size_t read = write;
+  std::size_t kept = first;
+  for (std::size_t i = first; i < records.jumps.size(); ++i) {
+    const Jump jump = records.jumps[i];
+    std::memmove(data + write, data + read, jump.offset - read);
+    write += jump.offset - read;
+    if (jump.target == kWaiting) {
+      std::memmove(data + write, data + jump.offset, kPlaceholderSize);
+      records.jumps[kept] = {write, kWaiting, jump.digit};
+      records.waiting[jump.digit].push_back(kept);
+      ++kept;
+      write += kPlaceholderSize;
+    } else {
+      write += WriteJumpLine(data + write, jump.target);
+    }
+    read = jump.offset + kPlaceholderSize;
+  }
+  const std::size_t rest = records.done.size() - read;
+  std::memmove(data + write, data + read, rest);
+  records.done.resize(write + rest);
+  records.jumps.resize(kept);
+}
+
+int ClampDigit(int digit) {
+  return digit < 0 ? 0 : (digit > 9 ? 9 : digit);
 }
 
 }  // namespace
 
 void AddCommand(ScriptRecords& records, std::string_view text) {
-  Add(records, Kind::kCommand, 0, text);
+  Trace(records, text);
+  AppendLine(records, text);
 }
 
 void AddCommand(ScriptRecords& records, std::initializer_list<std::string_view> pieces) {
-  ScriptRecords::Entry entry;
-  entry.offset = records.text.size();
-  for (const std::string_view piece : pieces) records.text += piece;
-  entry.length = static_cast<std::uint32_t>(records.text.size() - entry.offset);
-  records.entries.push_back(entry);
+  const std::size_t start = records.done.size();
+  for (const std::string_view piece : pieces) records.done += piece;
+  Trace(records, std::string_view(records.done).substr(start));
+  EndLine(records, start);
 }
 
 void AddName(ScriptRecords& records, std::string_view text) {
   FlushScriptGroup(records);
-  Add(records, Kind::kName, 0, text);
+  records.line = 0;
+  AddCommand(records, text);
 }
 
 void AddLabel(ScriptRecords& records, int digit) {
-  Add(records, Kind::kLabel, digit, {});
-}
-void AddJump(ScriptRecords& records, int digit) {
-  Add(records, Kind::kJump, digit, {});
+  const int d = ClampDigit(digit);
+  if (records.trace != nullptr) Trace(records, "[" + std::to_string(d) + "]");
+  std::size_t first = records.jumps.size();
+  for (int t = 0; t <= d; ++t) {
+    std::vector<std::size_t>& list = records.waiting[static_cast<std::size_t>(t)];
+    if (list.empty()) continue;
+    first = std::min(first, list.front());
+    for (const std::size_t i : list) records.jumps[i].target = records.line;
+    list.clear();
+  }
+  if (first < records.jumps.size()) CloseUp(records, first);
 }
 
-std::string_view TextOf(const ScriptRecords& records, const ScriptRecords::Entry& entry) {
-  return std::string_view(records.text).substr(entry.offset, entry.length);
+void AddJump(ScriptRecords& records, int digit) {
+  const int d = ClampDigit(digit);
+  if (records.trace != nullptr) Trace(records, "GOTO [" + std::to_string(d) + "]");
+  records.jumps.push_back({records.done.size(), kWaiting, static_cast<std::uint8_t>(d)});
+  records.waiting[static_cast<std::size_t>(d)].push_back(records.jumps.size() - 1);
+  records.done.append(kPlaceholderSize - 2, ' ');
+  records.done += "\r\n";
+  ++records.line;
 }
 
 unsigned char EncodeScriptChar(unsigned char c, int encoding) {
@@ -85,52 +163,19 @@ std::string ConvertQuotes(std::string_view line) {
 }
 
 void FlushScriptGroup(ScriptRecords& records) {
-  // The pending records start with the group's name line (line 0), or with
-  // the first line of the file, so line numbers count from the start here.
-  // Backward: the line after the nearest following label of each digit.
-  std::vector<long> targets;  // of the jumps, last jump first
-  long total = 0;
-  for (const auto& e : records.entries) total += e.kind != Kind::kLabel ? 1 : 0;
-  std::array<long, 10> next_label;
-  next_label.fill(kUnresolved);
-  long lines_after = 0;
-  for (auto it = records.entries.rbegin(); it != records.entries.rend(); ++it) {
-    if (it->kind == Kind::kLabel) {
-      for (int t = 0; t <= it->digit; ++t) {
-        next_label[static_cast<std::size_t>(t)] = total - lines_after;
-      }
-      continue;
-    }
-    if (it->kind == Kind::kJump) targets.push_back(next_label[it->digit]);
-    ++lines_after;
+  if (records.jumps.empty()) return;
+  for (auto& list : records.waiting) {
+    for (const std::size_t i : list) records.jumps[i].target = kBreak;
+    list.clear();
   }
-  // Forward: the lines.
-  std::string& out = records.done;
-  for (const auto& e : records.entries) {
-    if (e.kind == Kind::kLabel) continue;
-    if (e.kind != Kind::kJump) {
-      AppendLine(out, TextOf(records, e));
-      continue;
-    }
-    const long target = targets.back();
-    targets.pop_back();
-    if (target == kUnresolved) {
-      AppendLine(out, "AUTotest:FAIL:BREak");
-    } else {
-      char line[40] = "AUTotest:FAIL:GOTO ";
-      const std::size_t prefix = std::strlen(line);
-      const auto end = std::to_chars(line + prefix, line + sizeof line, target).ptr;
-      AppendLine(out, std::string_view(line, static_cast<std::size_t>(end - line)));
-    }
-  }
-  records.entries.clear();
-  records.text.clear();
+  CloseUp(records, 0);
 }
 
 std::string TakeScriptBytes(ScriptRecords& records, int encoding) {
   FlushScriptGroup(records);
   std::string bytes = std::move(records.done);
   records.done.clear();
+  records.line = 0;
   if (encoding != 0) {
     // Eight bytes at a time: each byte rotated right by one bit.
     std::size_t i = 0;

@@ -229,6 +229,9 @@ void mnuCom_Click(MainForm& form, int index) {
     if (!form.PendingScriptFile.empty()) {
       form.ui->StartDownload(form.PendingScriptFile, form.set.com_port,
                              BaudRate(form.set.baud_rate_index));
+      // The transfer has ended: the next Download hands over only what its
+      // own run writes.
+      form.PendingScriptFile.clear();
     }
   } else if (index == 2) {
     form.ui->OpenCommWindow();

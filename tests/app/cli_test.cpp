@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,10 +25,12 @@ std::string Slurp(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-RunResult RunTool(const std::string& args) {
+// Runs the tool with `args`; `prefix` is shell text run before it in the
+// same shell (a resource limit).
+RunResult RunTool(const std::string& args, const std::string& prefix = "") {
   const fs::path dir = fs::temp_directory_path() / ("t7366-cli-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const std::string command = std::string(TARNVIK_COMPILE_PATH) + " " + args + " >" +
+  const std::string command = prefix + std::string(TARNVIK_COMPILE_PATH) + " " + args + " >" +
                               (dir / "out").string() + " 2>" + (dir / "err").string();
   const int raw = std::system(command.c_str());
   RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
@@ -259,6 +262,86 @@ TEST_F(CliCompileTest, ErrorsNameTheFileLineAndStep) {
                 ":3: note: in test step \"Only text\"\n",
             stopped.err);
   EXPECT_FALSE(fs::exists(dir_ / "ERR.DLD"));
+}
+
+// "-o" naming the test set itself (also through a link), or a test set
+// named like its script, would overwrite the test set with the script.
+TEST_F(CliCompileTest, OutputThatIsTheInputIsRefused) {
+  const std::string input = (dir_ / "SET.CFG").string();
+  const std::string named = (dir_ / "NAMED.DLD").string();
+  fs::copy_file(std::string(EXAMPLES_DIR) + "/CABLE_AIR.CFG", input);
+  fs::copy_file(input, named);
+  fs::create_symlink(input, dir_ / "link.CFG");
+  fs::create_hard_link(input, dir_ / "hard.CFG");
+  const std::string original = Slurp(input);
+  struct Case {
+    std::string args, file, target;
+  };
+  const std::string link = (dir_ / "link.CFG").string(), hard = (dir_ / "hard.CFG").string();
+  for (const Case& c : {Case{"-o " + input + " " + input, input, input},
+                        Case{"--listing -o " + link + " " + input, input, link},
+                        Case{"-o " + hard + " " + input, input, hard}, Case{named, named, named}}) {
+    SCOPED_TRACE(c.args);
+    const RunResult result = RunTool(c.args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ(c.file + ": error: Cannot write " + c.target + ": it is the test set file itself\n",
+              result.err);
+    EXPECT_EQ(original, Slurp(c.file));
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.CFG"));
+}
+
+// Errors past the first thousand are counted in one line.
+TEST_F(CliCompileTest, ErrorsPastAThousandAreCounted) {
+  std::string bytes = "\"TARNVIK 7x50 GSM Tester File111126201: Many\"\r\n\"C\"\r\n";
+  for (int i = 0; i < 300; ++i) bytes += "\"x\xB7\"\r\n";  // five errors each
+  const std::string input = Write("MANY.CFG", bytes);
+  const RunResult result = RunTool("--plain " + input);
+  EXPECT_EQ(1, result.status);
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(2001u, lines.size());
+  EXPECT_EQ(input + ":3: error: No RF-Level in first Test Step", lines[0]);
+  EXPECT_EQ(input + ": ... and 500 more errors", lines[2000]);
+}
+
+// Memory running out while compiling ends the run with a message and exit
+// status 3; the script already on disk stays as it was. The plan's one step
+// would write gigabytes: its channel and power level lists multiply.
+TEST_F(CliCompileTest, NotEnoughMemoryEndsTheRunWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+#endif
+  std::string channels = " ", levels = " ";
+  for (int i = 0; i < 3000; ++i) {
+    channels += std::to_string(i % 3) + " ";
+    levels += std::to_string(5 + i % 10) + " ";
+  }
+  const std::string input =
+      Write("BIG.CFG", "\"TARNVIK 7x50 GSM Tester File111126201: Big\"\r\n\"C\"\r\n\"Huge\xB7" +
+                           std::string("10100000000000000001") +
+                           "\x95-60.0\xB7\xB7"
+                           "5\xB7" +
+                           channels + "\xB7" + levels + "\xB7\xB7\xB7\xB7\xB7\x95\"\r\n");
+  const std::string dld = (dir_ / "BIG.DLD").string();
+  Write("BIG.DLD", "old");
+  const RunResult result = RunTool("--plain " + input, "ulimit -v 131072; ");
+  EXPECT_EQ(3, result.status);
+  EXPECT_NE(std::string::npos,
+            result.err.find(input + ": error: Not enough memory to compile " + input + "\n"))
+      << result.err;
+  EXPECT_EQ("old", Slurp(dld));
+  EXPECT_EQ((std::vector<std::string>{"BIG.CFG", "BIG.DLD"}), [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }());
 }
 
 TEST_F(CliCompileTest, RefusedStructureWritesNothing) {

@@ -111,12 +111,12 @@ TEST(ChannelsTest, ListingSetupLineNamesTheBcchBand) {
       // System 5: the band code times 900 names no band; the box's band is shown.
       {5, {1}, "    Setup BCCH Power Level: 5, BCCH: GSM1900, Traffic Channel: A 900" + tail},
       {5, {0}, "    Setup BCCH Power Level: 5, BCCH: GSM900, Traffic Channel: A 900" + tail},
-      // Band 4 exists only under system 8; like the power level message, the
-      // listing names the caption of box band - 1 ("GSM 1900").
+      // System 8 gives the "GSM 850" box band 4 (and the "GSM 1900" box band
+      // 3): the listing names the box that was checked.
       {8,
        {2},
        "    Network Type is TYPE GSMPCS\r\n"
-       "    Setup BCCH Power Level: 5, BCCH: GSM1900, Traffic Channel: A 850" +
+       "    Setup BCCH Power Level: 5, BCCH: GSM850, Traffic Channel: A 850" +
            tail},
       {6,
        {2},

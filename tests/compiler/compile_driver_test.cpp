@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,10 @@ namespace t7366::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+void WriteTextFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class CompileDriverTest : public ::testing::Test {
  protected:
@@ -185,7 +192,7 @@ TEST_F(CompileDriverTest, AbortedRunWritesNoScriptAndAsksNothing) {
   EXPECT_EQ(std::vector<std::string>{"ERROR: No RF-Level in first Test Step! Continue?"},
             Texts(host));
   EXPECT_FALSE(FileExists(Path("SET.DLD")));
-  EXPECT_EQ("before", host.PendingScriptFile());
+  EXPECT_EQ("", host.PendingScriptFile());  // the script of an earlier run is not handed over
   ASSERT_EQ(1u, outcome.errors.size());
   EXPECT_EQ(1, outcome.errors[0].row);
   EXPECT_EQ("Step", outcome.errors[0].step_name);
@@ -251,7 +258,7 @@ TEST_F(CompileDriverTest, WriteProtectedScriptIsRetriedOnceThenAborted) {
       EXPECT_EQ(-9, outcome.state);
       EXPECT_TRUE(outcome.write_failed);
       EXPECT_TRUE(fs::is_directory(dld));
-      EXPECT_EQ("before", host.PendingScriptFile());
+      EXPECT_EQ("", host.PendingScriptFile());
     }
     EXPECT_EQ(MsgButtons::kOk, host.messages[0].buttons);
   }
@@ -314,6 +321,193 @@ TEST_F(CompileDriverTest, ErrorsCarryTheirRowAndStep) {
     EXPECT_EQ(std::get<2>(expected[i]), outcome.errors[i].message);
   }
   EXPECT_EQ(-1, outcome.state);
+}
+
+// A call from the base with a release, clean under the default set; `text`
+// is the text the tester shows for the call.
+std::string CallAndRelease(const std::string& text) {
+  return StepRecordOf({.calls = {1},
+                       .releases = {1},
+                       .fail = 0,
+                       .settings = {"-60.0", "", "5", " 0 ", " 5 ", "", "", "", ""},
+                       .texts = {{4, "CALL|" + text}}});
+}
+
+// The room taken for the script is estimated as the compile goes. A plan
+// whose first rows write much and the rest little once made it ask for
+// hundreds of megabytes here (and for tens of gigabytes with larger files);
+// an estimate may take no more than a small multiple of what is written.
+TEST_F(CompileDriverTest, ScriptRoomStaysNearTheScriptsSize) {
+  TestSetState set = GoodSet();
+  set.rows = {NewStepRecord(kCable)};
+  const std::string large = CallAndRelease(std::string(4000, 'x'));
+  const std::string small = CallAndRelease("Answer");
+  for (int i = 0; i < 600; ++i) set.rows.push_back(large);
+  for (int i = 0; i < 60000; ++i) set.rows.push_back(small);
+  RecordHost host(set);
+  CompileOptions options;
+  options.interactive = false;
+  options.capture_bytes = true;
+  const CompileOutcome outcome = CompileTestSet(host, false, options);
+  ASSERT_EQ(0, outcome.state);
+  EXPECT_LE(outcome.bytes.capacity(), 2 * outcome.bytes.size());
+}
+
+TEST_F(CompileDriverTest, RunKeepsTheFirstThousandErrorsAndCountsTheRest) {
+  TestSetState set = GoodSet();
+  // A step with nothing checked: five errors each.
+  set.rows = {NewStepRecord(kCable)};
+  for (int i = 0; i < 300; ++i) set.rows.push_back(StepRecordOf({}));
+  RecordHost host(set);
+  CompileOptions options;
+  options.interactive = false;
+  options.capture_bytes = true;
+  const CompileOutcome outcome = CompileTestSet(host, false, options);
+  EXPECT_EQ(1500u, host.messages.size());  // each one still asked
+  ASSERT_EQ(kMaxKeptErrors, outcome.errors.size());
+  EXPECT_EQ(500u, outcome.errors_not_kept);
+  EXPECT_EQ("No RF-Level in first Test Step", outcome.errors[0].message);
+  EXPECT_EQ(1, outcome.errors[0].row);
+  EXPECT_EQ(200, outcome.errors[999].row);
+  EXPECT_EQ(-1, outcome.state);
+}
+
+// A host whose memory runs out when the compile selects a given row.
+class ShortOfMemoryHost : public RecordHost {
+ public:
+  ShortOfMemoryHost(TestSetState set, int failing_row)
+      : RecordHost(std::move(set)), failing_row_(failing_row) {}
+  void SelectRow(int row) override {
+    if (row == failing_row_) throw std::bad_alloc();
+    RecordHost::SelectRow(row);
+  }
+
+ private:
+  int failing_row_;
+};
+
+// A run given up (memory ran out, or the output would pass its limit) says
+// so, writes nothing, hands nothing to the download and leaves the busy
+// cursor off; the plan of the second case asks for tens of megabytes from
+// one step whose channel and power level lists multiply.
+TEST_F(CompileDriverTest, RunGivenUpForMemoryOrSizeWritesNothing) {
+  TestSetState many = GoodSet();
+  for (int i = 0; i < 50; ++i) many.rows.push_back(GoodSet().rows[1]);
+  TestSetState multiplied = GoodSet();
+  std::string channels = " ", levels = " ";
+  for (int i = 0; i < 600; ++i) {
+    channels += std::to_string(i % 3) + " ";
+    levels += std::to_string(5 + i % 10) + " ";
+  }
+  multiplied.rows[1] =
+      StepRecordOf({.calls = {1},
+                    .releases = {1},
+                    .meas = {1},
+                    .fail = 0,
+                    .settings = {"-60.0", "", "5", channels, levels, "", "", "", ""},
+                    .texts = {{4, "CALL|Answer"}}});
+  struct Case {
+    const char* what;
+    TestSetState set;
+    int failing_row;
+    std::size_t limit;
+    bool listing;
+    std::string message;
+  };
+  const std::string set_path = Path("SET.CFG");
+  const std::vector<Case> cases = {
+      {"memory, script", many, 30, kMaxOutputBytes, false,
+       "Not enough memory to compile " + set_path},
+      {"memory, listing", many, 30, kMaxOutputBytes, true,
+       "Not enough memory to compile " + set_path},
+      {"limit, script", multiplied, -1, 100000, false,
+       "Cannot compile " + set_path + ": the script would be larger than 100000 bytes"},
+      {"limit, listing", many, -1, 4096, true,
+       "Cannot compile " + set_path + ": the listing would be larger than 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = Path(c.listing ? "SET.TXT" : "SET.DLD");
+    WriteTextFile(out, "old");
+    ShortOfMemoryHost host(c.set, c.failing_row);
+    host.PendingScriptFile() = "/t/OLD.DLD";
+    CompileOptions options;
+    options.max_output_bytes = c.limit;
+    const CompileOutcome outcome = CompileTestSet(host, c.listing, options);
+    EXPECT_EQ(-9, outcome.state);
+    EXPECT_EQ(c.failing_row >= 0, outcome.out_of_memory);
+    EXPECT_EQ(c.failing_row < 0, outcome.too_large);
+    EXPECT_EQ(c.message, outcome.refusal);
+    EXPECT_EQ(c.message, host.messages.back().text);
+    EXPECT_EQ(MsgButtons::kOk, host.messages.back().buttons);
+    EXPECT_EQ("old", ReadWholeFile(out).bytes);
+    EXPECT_EQ("", outcome.bytes);
+    EXPECT_EQ("", host.PendingScriptFile());
+    EXPECT_TRUE(host.viewed.empty());
+    EXPECT_FALSE(host.busy());
+  }
+}
+
+// The script or listing beside a test set named like it (A.DLD), or an
+// output given as the test set itself or a link to it, would overwrite the
+// test set.
+TEST_F(CompileDriverTest, OutputThatIsTheTestSetIsRefused) {
+  const std::string cfg = Path("SET.CFG");
+  const std::string dld_named = Path("NAMED.DLD");
+  const std::string symlink = Path("link.DLD"), hardlink = Path("hard.DLD");
+  struct Case {
+    std::string set_file;
+    std::optional<std::string> output;
+    bool listing;
+  };
+  const std::vector<Case> cases = {
+      {dld_named, std::nullopt, false},
+      {Path("NAMED.TXT"), std::nullopt, true},
+      {cfg, cfg, false},
+      {cfg, symlink, false},
+      {cfg, hardlink, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set_file + " -> " + c.output.value_or("(beside)"));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    TestSetState set = GoodSet();
+    set.file_name = c.set_file;
+    WriteTextFile(c.set_file, "the test set");
+    fs::create_symlink(cfg, symlink);
+    fs::create_hard_link(c.set_file, hardlink);
+    RecordHost host(set);
+    host.PendingScriptFile() = "/t/OLD.DLD";
+    CompileOptions options;
+    options.output_path = c.output;
+    const CompileOutcome outcome = CompileTestSet(host, c.listing, options);
+    const std::string target = c.output.value_or(c.set_file);
+    EXPECT_TRUE(outcome.output_is_input);
+    EXPECT_EQ(-9, outcome.state);
+    EXPECT_EQ(
+        std::vector<std::string>{"Cannot write " + target + ": it is the test set file itself"},
+        Texts(host));
+    EXPECT_EQ("the test set", ReadWholeFile(c.set_file).bytes);
+    EXPECT_TRUE(fs::is_symlink(symlink));
+    EXPECT_EQ("", host.PendingScriptFile());
+    EXPECT_FALSE(host.busy());
+  }
+}
+
+// Download hands over PendingScriptFile: a run that writes no script must
+// not leave the script of an earlier run there.
+TEST_F(CompileDriverTest, RunWithoutAScriptLeavesNothingToHandOver) {
+  TestSetState unstructured = GoodSet();
+  unstructured.rows.erase(unstructured.rows.begin());
+  for (const bool listing : {false, true}) {
+    for (const TestSetState& set : {unstructured, GoodSet()}) {
+      if (!listing && set.rows.size() == GoodSet().rows.size()) continue;  // writes a script
+      RecordHost host(set);
+      host.PendingScriptFile() = "/t/OLD.DLD";
+      CompileTestSet(host, listing);
+      EXPECT_EQ("", host.PendingScriptFile()) << listing;
+    }
+  }
 }
 
 TEST(CompileExamplesTest, ExamplesCompileWithoutErrors) {

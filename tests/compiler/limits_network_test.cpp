@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/channels.h"
 #include "step_fixture.h"
 
 namespace t7366::test {
@@ -38,6 +39,26 @@ TEST(LimitsNetworkTest, PowerLevelMessagesNameTheBandAndRow) {
                 "ERROR: BCCH Power-Level 20 is not valid for BCCH GSM 1800! Continue?",
                 "ERROR: TCH Power-Level 16 is not valid for TCH A 1800! Continue?"}),
             step.Messages());
+}
+
+// System 8 swaps the band codes of its last two boxes ("GSM 850" is band 4,
+// "GSM 1900" band 3): the message names the box the user checked.
+TEST(LimitsNetworkTest, PowerLevelMessageOfSystem8NamesTheCheckedBox) {
+  struct Case {
+    int box;
+    std::string band_name;
+  };
+  for (const Case& c :
+       {Case{0, "GSM 900"}, Case{1, "GSM 1800"}, Case{2, "GSM 850"}, Case{3, "GSM 1900"}}) {
+    StepSpec shape{.calls = {1}, .bcch = {c.box}};
+    LoadedStep step(shape, 8);
+    SelectBcchBand(step.run);
+    CheckPowerLevel(step.run, 0, step.run.bcch_band, 40);
+    EXPECT_EQ(std::vector<std::string>{"ERROR: BCCH Power-Level 40 is not valid for BCCH " +
+                                       c.band_name + "! Continue?"},
+              step.Messages())
+        << "box " << c.box;
+  }
 }
 
 TEST(LimitsNetworkTest, NextTrafficListItem) {

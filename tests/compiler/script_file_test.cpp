@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,69 @@ TEST(ScriptFileTest, JumpResolution) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.lines, ResolveScriptLines(Build(c.records))) << c.what;
+  }
+}
+
+// The lines of records resolved the plain way: per group, each jump scans
+// the records after it for a label of its digit or higher.
+std::vector<std::string> ResolvedByScanning(const std::vector<Rec>& recs) {
+  std::vector<std::string> lines;
+  long group_line = 0;  // output line number of the group's name line
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    const Rec& r = recs[i];
+    if (r.kind == Kind::kName) group_line = static_cast<long>(lines.size());
+    if (r.kind == Kind::kLabel) continue;
+    if (r.kind != Kind::kJump) {
+      lines.push_back(ConvertQuotes(r.text));
+      continue;
+    }
+    long line = static_cast<long>(lines.size()) + 1;
+    std::string resolved = "AUTotest:FAIL:BREak";
+    for (std::size_t j = i + 1; j < recs.size() && recs[j].kind != Kind::kName; ++j) {
+      if (recs[j].kind == Kind::kLabel && recs[j].digit >= r.digit) {
+        resolved = "AUTotest:FAIL:GOTO " + std::to_string(line - group_line);
+        break;
+      }
+      if (recs[j].kind != Kind::kLabel) ++line;
+    }
+    lines.push_back(resolved);
+  }
+  return lines;
+}
+
+// Jump lines are final only once their label comes; the lines written
+// meanwhile are closed up around them. Random record sequences resolve as
+// scanning resolves them.
+TEST(ScriptFileTest, LinesWrittenAsTheyComeResolveAsScanning) {
+  std::uint32_t state = 7;
+  const auto next = [&state](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  const std::vector<std::string> texts = {"CALL:MS", "AUTotest:TEXT NEXT,'','It's','',''", "x",
+                                          std::string(60, 'y')};
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<Rec> recs = {Cmd("A")};
+    const std::uint32_t count = next(60);
+    for (std::uint32_t k = 0; k < count; ++k) {
+      switch (next(9)) {
+        case 0:
+          recs.push_back(Name("AUTotest:NAME CABLE,'N'"));
+          break;
+        case 1:
+        case 2:
+          recs.push_back(Label(static_cast<int>(next(4))));
+          break;
+        case 3:
+        case 4:
+          recs.push_back(Jump(static_cast<int>(next(4))));
+          break;
+        default:
+          recs.push_back(Cmd(texts[next(4)]));
+          break;
+      }
+    }
+    ASSERT_EQ(ResolvedByScanning(recs), ResolveScriptLines(Build(recs))) << "round " << round;
   }
 }
 

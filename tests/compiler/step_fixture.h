@@ -47,6 +47,7 @@ struct LoadedStep {
     host.SelectRow(1);
     LoadStepFields(run);
     run.selected_system = system;
+    run.records.trace = &trace;
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> out;
@@ -55,26 +56,10 @@ struct LoadedStep {
   }
   std::vector<std::string> Lines() const { return ResolveScriptLines(run.records); }
   // The records as written: texts, "[d]" for labels, "GOTO [d]" for jumps.
-  std::vector<std::string> Records() const {
-    std::vector<std::string> out;
-    for (const auto& e : run.records.entries) {
-      const std::string digit = "[" + std::to_string(e.digit) + "]";
-      switch (e.kind) {
-        case ScriptRecords::Kind::kLabel:
-          out.push_back(digit);
-          break;
-        case ScriptRecords::Kind::kJump:
-          out.push_back("GOTO " + digit);
-          break;
-        default:
-          out.emplace_back(TextOf(run.records, e));
-          break;
-      }
-    }
-    return out;
-  }
+  const std::vector<std::string>& Records() const { return trace; }
   RecordHost host;
   CompileRun run;
+  std::vector<std::string> trace;
 };
 
 }  // namespace t7366::test

@@ -199,6 +199,21 @@ TEST_F(MenuCommandsTest, CompileCommandsStoreFirstAndHandOverTheScript) {
   EXPECT_EQ((std::vector<std::string>{"comm window"}), ui_.Take());
 }
 
+// A script is handed to the download once: a later Download whose run
+// writes none (refused, aborted) must not hand over the old one again.
+TEST_F(MenuCommandsTest, DownloadHandsAScriptOverOnce) {
+  SetRows({Step("A", {0})});
+  bool writes = true;
+  form_.compile_test_set = [this, &writes](bool) {
+    if (writes) form_.PendingScriptFile = "/t/x.DLD";
+  };
+  mnuCom_Click(form_, 1);
+  EXPECT_EQ("", form_.PendingScriptFile);
+  writes = false;
+  mnuCom_Click(form_, 1);
+  EXPECT_EQ((std::vector<std::string>{"download /t/x.DLD 1 19200"}), ui_.Take());
+}
+
 TEST_F(MenuCommandsTest, ButtonsSetTheDialogContextAndOpenTheDialogs) {
   struct Case {
     int index;

@@ -1,0 +1,137 @@
+// Memory that runs out during "&Download", at any allocation of the run: the
+// window tells the user, writes nothing, and goes on as before the run. This
+// program counts every allocation and makes a chosen one fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "editor/batch_ui.h"
+#include "editor/compile_commands.h"
+#include "editor/file_commands.h"
+#include "editor/main_form.h"
+#include "editor/step_transfer.h"
+#include "editor/temp_dir.h"
+
+namespace {
+
+// Allocations left before the one that fails; -1 while none is to fail.
+long g_allocations_before_failure = -1;
+bool g_failed = false;
+
+void* Allocate(std::size_t size) {
+  if (g_allocations_before_failure == 0) {
+    g_allocations_before_failure = -1;
+    g_failed = true;
+    throw std::bad_alloc();
+  }
+  if (g_allocations_before_failure > 0) --g_allocations_before_failure;
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace t7366 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CompileOutOfMemoryTest, AnyAllocationFailingLeavesTheWindowAsItWas) {
+  test::TempDir dir("t7366-compile-oom");
+  const std::string cfg = dir.Path("SET.CFG");
+  const std::string dld = dir.Path("SET.DLD");
+  fs::copy_file(std::string(EXAMPLES_DIR) + "/CABLE_AIR.CFG", cfg);
+  test::TempDir::Write(dld, "old");
+  const std::vector<std::string> files = FolderNames(dir.str());
+  std::string script;  // as a run with enough memory writes it
+  {
+    BatchUi ui;
+    MainForm form = MakeBatchForm(ui);
+    LoadTestSet(form, false, cfg);
+    CompileOptions options;
+    options.capture_bytes = true;
+    script = CompileForm(form, false, options).bytes;
+  }
+
+  int failures = 0;
+  for (long n = 0;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    BatchUi ui;
+    MainForm form = MakeBatchForm(ui);
+    LoadTestSet(form, false, cfg);
+    SetTestListIndex(form, 2);  // a step is shown, as when the user chose it
+    const std::vector<std::string> rows = form.set.rows;
+
+    g_failed = false;
+    g_allocations_before_failure = n;
+    CompileOutcome outcome;
+    try {
+      outcome = CompileForm(form, false);
+    } catch (const std::bad_alloc&) {
+      g_allocations_before_failure = -1;
+      FAIL() << "the allocation failure ended the program";
+    }
+    g_allocations_before_failure = -1;
+    if (!g_failed) break;  // the run needs fewer allocations
+    ++failures;
+
+    ASSERT_TRUE(outcome.out_of_memory);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ("Not enough memory to compile " + cfg, ui.messages.back());
+    EXPECT_EQ(-9, outcome.state);
+    // Written whole or not at all (memory may run out after the writing,
+    // when the download is asked for).
+    const std::string written = test::TempDir::Read(dld);
+    EXPECT_TRUE(written == "old" || written == script) << written.size() << " bytes";
+    EXPECT_EQ(files, FolderNames(dir.str()));
+    EXPECT_EQ("", form.PendingScriptFile);
+    // The test set is as it was, the window shows its step and takes edits.
+    EXPECT_EQ(rows, form.set.rows);
+    EXPECT_FALSE(form.StepLoading);
+    EXPECT_FALSE(form.MeasClickActive);
+    StoreStep(form, form.CurrentStepIndex);
+    EXPECT_EQ(rows, form.set.rows);
+    SetTestName(form, "Renamed");
+    EXPECT_TRUE(
+        form.set.rows[static_cast<std::size_t>(form.CurrentStepIndex)].starts_with("Renamed\t"));
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(failures, 100);
+}
+
+}  // namespace
+}  // namespace t7366
