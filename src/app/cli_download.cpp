@@ -1,6 +1,10 @@
 #include "app/cli_download.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -30,8 +34,18 @@ constexpr int kExitTransferFailed = 4;
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
+// The first Ctrl-C asks for a clean cancel; the next one ends the program.
 extern "C" void OnInterrupt(int) {
   g_interrupted = 1;
+  std::signal(SIGINT, SIG_DFL);
+}
+
+bool IsTerminal(std::FILE* stream) {
+#if defined(_WIN32)
+  return _isatty(_fileno(stream)) != 0;
+#else
+  return ::isatty(::fileno(stream)) != 0;
+#endif
 }
 
 void Say(const std::string& text) {
@@ -63,7 +77,7 @@ std::string Duration(std::chrono::milliseconds time) {
 // per tenth otherwise (a log keeps every line).
 class ProgressPrinter {
  public:
-  ProgressPrinter() : terminal_(::isatty(2) != 0) {}
+  ProgressPrinter() : terminal_(IsTerminal(stderr)) {}
 
   void Show(const TransferProgress& progress) {
     if (progress.total == 0) return;
@@ -157,14 +171,10 @@ int Send(const CliDownloadOptions& options, const std::string& script_name,
   QObject::connect(&runner, &TransferRunner::finished, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
 
-  // Ctrl-C cancels cleanly; a second one ends the program at once.
   g_interrupted = 0;
-  struct sigaction interrupt {};
-  struct sigaction previous {};
-  interrupt.sa_handler = OnInterrupt;
-  interrupt.sa_flags = SA_RESETHAND;
-  sigemptyset(&interrupt.sa_mask);
-  sigaction(SIGINT, &interrupt, &previous);
+  const auto previous = std::signal(SIGINT, OnInterrupt);
+  // A program started with Ctrl-C ignored (a background job) keeps it so.
+  if (previous == SIG_IGN) std::signal(SIGINT, SIG_IGN);
   QTimer interrupt_check;
   QObject::connect(&interrupt_check, &QTimer::timeout, [&] {
     if (g_interrupted) runner.Cancel();
@@ -174,7 +184,7 @@ int Send(const CliDownloadOptions& options, const std::string& script_name,
   runner.Start();
   if (runner.state() != TransferState::kFinished) QCoreApplication::exec();
   interrupt_check.stop();
-  sigaction(SIGINT, &previous, nullptr);
+  std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
   printer.Done();
 
   const TransferResult result = runner.Result();
@@ -211,7 +221,7 @@ int DecodeScriptFile(const std::string& path) {
   }
   if (*encoding == 0) Say(path + " is a plain script already");
   const std::string plain = DecodeScriptBytes(file.bytes, *encoding);
-  if (::isatty(1) != 0) {
+  if (IsTerminal(stdout)) {
     std::string text = Cp1252ToUtf8(plain);
     std::erase(text, '\r');
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -64,6 +64,8 @@ class CliDownloadTest : public ::testing::Test {
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      // Ctrl-C as at a terminal, even when the tests run as a background job.
+      ::signal(SIGINT, SIG_DFL);
       for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
       const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
