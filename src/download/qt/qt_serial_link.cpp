@@ -51,6 +51,18 @@ std::optional<LinkError> CheckDevice(const std::string& device) {
   }
   return std::nullopt;
 }
+
+// QSerialPort says "permission error" both for a port another program holds
+// (its lock file, or the exclusive mode) and for a device the user may not
+// open; the system's own answer tells them apart. The probe opens nothing
+// when the answer is an error, and otherwise only while the other program
+// has the port open, so it never changes the line.
+LinkFault FaultOfRefusedOpen(const std::string& device) {
+  const int descriptor = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return errno == EBUSY ? LinkFault::kBusy : FaultOfErrno(errno);
+  ::close(descriptor);
+  return LinkFault::kBusy;
+}
 #endif
 
 LinkFault FaultOfOpenError(QSerialPort::SerialPortError error) {
@@ -58,8 +70,7 @@ LinkFault FaultOfOpenError(QSerialPort::SerialPortError error) {
     case QSerialPort::DeviceNotFoundError:
       return LinkFault::kMissing;
     case QSerialPort::PermissionError:
-      // After the access check above (or on Windows, where a port another
-      // program holds is "access denied") this means the port is taken.
+      // On Windows a port another program holds is "access denied".
       return LinkFault::kBusy;
     case QSerialPort::UnsupportedOperationError:
       return LinkFault::kNotSerialPort;
@@ -109,6 +120,10 @@ LinkResult QtSerialLink::Open(const std::string& device, const LinkSettings& set
   port_.setPortName(QString::fromLocal8Bit(device.data(), static_cast<qsizetype>(device.size())));
   if (!port_.open(QIODevice::ReadWrite)) {
     result.error = ErrorOf(FaultOfOpenError(port_.error()), port_.errorString());
+#if !defined(Q_OS_WIN)
+    if (port_.error() == QSerialPort::PermissionError)
+      result.error->fault = FaultOfRefusedOpen(device);
+#endif
     opening_ = false;
     return result;
   }
