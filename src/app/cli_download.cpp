@@ -92,6 +92,13 @@ class ProgressPrinter {
       }
       return;
     }
+    // A redraw at most ten times a second, and always the last one.
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && progress.sent < progress.total &&
+        now - last_draw_ < std::chrono::milliseconds(100)) {
+      return;
+    }
+    last_draw_ = now;
     constexpr int kWidth = 30;
     const int filled = percent * kWidth / 100;
     char line[160];
@@ -112,6 +119,7 @@ class ProgressPrinter {
   bool terminal_;
   bool drawn_ = false;
   int printed_tenths_ = 0;
+  std::chrono::steady_clock::time_point last_draw_;
 };
 
 int Send(const CliDownloadOptions& options, const std::string& script_name,
