@@ -1,5 +1,7 @@
 #include "app/cli_options.h"
 
+#include "app/cli_download_options.h"
+
 namespace t7366 {
 
 CliParse ParseCliOptions(const std::vector<std::string>& args) {
@@ -30,6 +32,13 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
         return result;
       }
       options.output = args[++i];
+    } else if (!options_done && arg == "--decode") {
+      options.action = CliOptions::Action::kDecode;
+    } else if (!options_done && IsDownloadOption(arg)) {
+      if (std::optional<std::string> error = ParseDownloadOption(args, i, options.download)) {
+        result.error = *error;
+        return result;
+      }
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       result.error = "unknown option " + arg;
       return result;
@@ -42,7 +51,18 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
     }
   }
   if (!have_input) {
-    result.error = "no test set file given";
+    result.error = options.action == CliOptions::Action::kDecode ? "no script file given"
+                                                                 : "no test set file given";
+    return result;
+  }
+  if (options.action == CliOptions::Action::kDecode && !options.download.device.empty()) {
+    result.error = "--decode cannot be used with --download";
+    return result;
+  }
+  if (std::optional<std::string> error =
+          CheckDownloadOptions(options.download, options.plain, options.listing,
+                               options.action == CliOptions::Action::kCheck)) {
+    result.error = *error;
     return result;
   }
   result.options = options;
@@ -51,8 +71,10 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
 
 std::string CliUsage() {
   return "Usage: tarnvik-compile [OPTIONS] FILE.CFG\n"
+         "       tarnvik-compile --decode FILE.DLD\n"
          "\n"
-         "Checks or compiles a test set of the Tarnvik 7366 Utility Software.\n"
+         "Checks or compiles a test set of the Tarnvik 7366 Utility Software, and sends\n"
+         "the script to the tester over a serial port.\n"
          "\n"
          "Options:\n"
          "  --check          load FILE.CFG as the editor's \"Load File\" does and print a\n"
@@ -61,11 +83,14 @@ std::string CliUsage() {
          "  --plain          write the script as plain text (not encoded for the tester)\n"
          "  --listing        write the readable listing FILE.TXT instead of the script\n"
          "  -o PATH          write the output to PATH; '-' writes to standard output\n"
-         "  --stop-on-error  stop at the first compile error (no script is written)\n"
+         "  --stop-on-error  stop at the first compile error (no script is written)\n" +
+         DownloadUsage() +
          "  -h, --help       show this help\n"
          "\n"
-         "Exit status: 0 success, 1 compile errors were reported, 2 bad usage or a file\n"
-         "that cannot be read, 3 the compile run was aborted.\n";
+         "Exit status: 0 success, 1 compile errors were reported (with --download: nothing\n"
+         "was sent, unless --download-with-errors), 2 bad usage, a file that cannot be\n"
+         "read or a port that cannot be opened, 3 the compile run was aborted, 4 the\n"
+         "transfer to the tester failed or was cancelled (Ctrl-C).\n";
 }
 
 }  // namespace t7366

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_download_options.h"
+
 namespace t7366 {
 
 struct CliOptions {
-  enum class Action { kHelp, kCheck, kCompile } action = Action::kCompile;
-  std::string input;           // the .CFG file
-  std::string output;          // -o PATH; "-" is standard output; empty: beside the input
-  bool plain = false;          // --plain: script bytes not rotated
-  bool listing = false;        // --listing: readable listing instead of the script
-  bool stop_on_error = false;  // --stop-on-error: answer No at the first error
+  enum class Action { kHelp, kCheck, kCompile, kDecode } action = Action::kCompile;
+  std::string input;            // the .CFG file
+  std::string output;           // -o PATH; "-" is standard output; empty: beside the input
+  bool plain = false;           // --plain: script bytes not rotated
+  bool listing = false;         // --listing: readable listing instead of the script
+  bool stop_on_error = false;   // --stop-on-error: answer No at the first error
+  CliDownloadOptions download;  // --download and its companions
 };
 
 struct CliParse {

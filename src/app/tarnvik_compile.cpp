@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_download.h"
 #include "app/cli_options.h"
 #include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
@@ -81,6 +82,7 @@ int Run(const std::vector<std::string>& args) {
     std::fputs(CliUsage().c_str(), stdout);
     return 0;
   }
+  if (options.action == CliOptions::Action::kDecode) return DecodeScriptFile(options.input);
 
   // The window as it stands after start-up, then the file loaded as "Load
   // File" loads it.
@@ -131,7 +133,12 @@ int Run(const std::vector<std::string>& args) {
   if (outcome.refused || outcome.state == -9) return 3;
   if (outcome.write_failed) return 2;
   if (compile.capture_bytes) std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout);
-  return outcome.errors.empty() ? 0 : 1;
+  const int status = outcome.errors.empty() ? 0 : 1;
+  if (!options.download.device.empty()) {
+    const std::string name = outcome.output_path.empty() ? "the script" : outcome.output_path;
+    return DownloadCompiledScript(options.download, status, name, outcome.bytes);
+  }
+  return status;
 }
 
 }  // namespace

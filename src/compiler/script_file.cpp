@@ -171,10 +171,32 @@ void FlushScriptGroup(ScriptRecords& records) {
   CloseUp(records, 0);
 }
 
+namespace {
+
+// Every byte rotated by one bit, eight bytes at a time: right to encode,
+// left to decode.
+void RotateBytes(std::string& bytes, bool right) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    word = right ? ((word >> 1) & 0x7F7F7F7F7F7F7F7FULL) | ((word << 7) & 0x8080808080808080ULL)
+                 : ((word << 1) & 0xFEFEFEFEFEFEFEFEULL) | ((word >> 7) & 0x0101010101010101ULL);
+    std::memcpy(bytes.data() + i, &word, 8);
+  }
+  for (; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    bytes[i] = static_cast<char>(right ? EncodeScriptChar(c, 1) : DecodeScriptChar(c, 1));
+  }
+}
+
+}  // namespace
+
 std::string TakeScriptBytes(ScriptRecords& records, int encoding) {
   FlushScriptGroup(records);
   std::string bytes = std::move(records.done);
   records.done.clear();
+<<<<<<< HEAD
   records.line = 0;
   if (encoding != 0) {
     // Eight bytes at a time: each byte rotated right by one bit.
@@ -190,7 +212,31 @@ std::string TakeScriptBytes(ScriptRecords& records, int encoding) {
           static_cast<char>(EncodeScriptChar(static_cast<unsigned char>(bytes[i]), encoding));
     }
   }
+=======
+  if (encoding != 0) RotateBytes(bytes, true);
+>>>>>>> h10-core
   return bytes;
+}
+
+unsigned char DecodeScriptChar(unsigned char c, int encoding) {
+  if (encoding == 0) return c;
+  return static_cast<unsigned char>((c << 1) | (c >> 7));
+}
+
+std::optional<int> ScriptFileEncoding(std::string_view bytes) {
+  for (const int encoding : {0, 1}) {
+    const unsigned char first[] = {EncodeScriptChar('A', encoding),
+                                   EncodeScriptChar('\r', encoding),
+                                   EncodeScriptChar('\n', encoding)};
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), first, 3) == 0) return encoding;
+  }
+  return std::nullopt;
+}
+
+std::string DecodeScriptBytes(std::string_view bytes, int encoding) {
+  std::string plain(bytes);
+  if (encoding != 0) RotateBytes(plain, false);
+  return plain;
 }
 
 std::string BuildScriptBytes(ScriptRecords records, int encoding) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,15 @@ void AddJump(ScriptRecords& records, int digit);
 
 // ScriptEncoding 0 writes bytes plain; 1 rotates every byte right by one bit.
 unsigned char EncodeScriptChar(unsigned char c, int encoding);
+// The inverse: 1 rotates every byte left by one bit.
+unsigned char DecodeScriptChar(unsigned char c, int encoding);
+
+// The encoding of a script file's bytes, told by its first line "A": 0 when
+// it is plain, 1 when it is rotated; nullopt when the bytes are no script.
+std::optional<int> ScriptFileEncoding(std::string_view bytes);
+
+// The plain bytes of a script file's bytes of the given encoding.
+std::string DecodeScriptBytes(std::string_view bytes, int encoding);
 
 // Single quotes that delimit strings become double quotes; an apostrophe
 // inside a string stays.

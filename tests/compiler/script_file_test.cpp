@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,39 @@ TEST(ScriptFileTest, EncodeScriptCharRotatesRightByOneBit) {
 TEST(ScriptFileTest, RotatedLinesEndWith134And5) {
   const std::string bytes = BuildScriptBytes(Build({Cmd("A")}), 1);
   EXPECT_EQ(std::string("\xA0\x86\x05", 3), bytes);
+}
+
+// Decoding gives back every byte value, whatever the length (the bytes are
+// rotated eight at a time, the rest one by one).
+TEST(ScriptFileTest, DecodingUndoesTheRotationOfEveryByte) {
+  std::string plain;
+  for (int c = 0; c < 256; ++c) plain += static_cast<char>(c);
+  for (std::size_t size = 0; size <= 19; ++size) {
+    const std::string piece = plain.substr(plain.size() - size);
+    std::string encoded = piece;
+    for (char& c : encoded)
+      c = static_cast<char>(EncodeScriptChar(static_cast<unsigned char>(c), 1));
+    EXPECT_EQ(piece, DecodeScriptBytes(encoded, 1)) << size;
+    EXPECT_EQ(encoded, DecodeScriptBytes(encoded, 0)) << size;
+  }
+  std::string all = plain;
+  for (char& c : all) c = static_cast<char>(EncodeScriptChar(static_cast<unsigned char>(c), 1));
+  EXPECT_EQ(plain, DecodeScriptBytes(all, 1));
+}
+
+TEST(ScriptFileTest, EncodingOfAScriptFileIsToldByItsFirstLine) {
+  const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+      {"A\r\nAUTotest:NAME CABLE,\"X\"\r\n", 0},
+      {BuildScriptBytes(Build({Cmd("A"), Name("AUTotest:NAME AIR,''")}), 1), 1},
+      {std::string("\xA0\x86\x05", 3), 1},
+      {"", std::nullopt},
+      {"A\n", std::nullopt},
+      {"AUTotest", std::nullopt},
+      {std::string("\xA0\x86", 2), std::nullopt},
+  };
+  for (const auto& [bytes, encoding] : cases) {
+    EXPECT_EQ(encoding, ScriptFileEncoding(bytes)) << bytes;
+  }
 }
 
 TEST(ScriptFileTest, QuoteConversion) {

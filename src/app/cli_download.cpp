@@ -1,0 +1,242 @@
+#include "app/cli_download.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "compiler/script_file.h"
+#include "download/download_messages.h"
+#include "download/flow_control.h"
+#include "download/port_share.h"
+#include "download/qt/port_settings_store.h"
+#include "download/qt/qt_serial_link.h"
+#include "download/qt/transfer_runner.h"
+#include "editor/menu_commands.h"
+#include "model/file_io.h"
+#include "model/settings_file.h"
+#include "model/text.h"
+
+namespace t7366 {
+namespace {
+
+constexpr int kDefaultBaud = 19200;
+constexpr int kExitPortFailed = 2;
+constexpr int kExitTransferFailed = 4;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+// The first Ctrl-C asks for a clean cancel; the next one ends the program.
+extern "C" void OnInterrupt(int) {
+  g_interrupted = 1;
+  std::signal(SIGINT, SIG_DFL);
+}
+
+bool IsTerminal(std::FILE* stream) {
+#if defined(_WIN32)
+  return _isatty(_fileno(stream)) != 0;
+#else
+  return ::isatty(::fileno(stream)) != 0;
+#endif
+}
+
+void Say(const std::string& text) {
+  const std::string line = "tarnvik-compile: " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// The baud rate of the settings file in the current folder, as the editor
+// would start with it.
+std::optional<int> SettingsBaud() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  if (error) return std::nullopt;
+  const SettingsReadResult settings = ReadSettingsFile(folder.string());
+  if (!settings.data.baud_rate_index) return std::nullopt;
+  const int baud = BaudRate(*settings.data.baud_rate_index);
+  if (baud == 0) return std::nullopt;
+  return baud;
+}
+
+std::string Duration(std::chrono::milliseconds time) {
+  const long long seconds = (time.count() + 999) / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  return text;
+}
+
+// Progress on standard error: a bar redrawn in place on a terminal, one line
+// per tenth otherwise (a log keeps every line).
+class ProgressPrinter {
+ public:
+  ProgressPrinter() : terminal_(IsTerminal(stderr)) {}
+
+  void Show(const TransferProgress& progress) {
+    if (progress.total == 0) return;
+    const auto percent = static_cast<int>(progress.sent * 100 / progress.total);
+    if (!terminal_) {
+      while (printed_tenths_ < percent / 10) {
+        ++printed_tenths_;
+        const std::size_t at = progress.total * static_cast<std::size_t>(printed_tenths_) / 10;
+        Say(std::to_string(printed_tenths_ * 10) + "% (" +
+            std::to_string(std::min(at, progress.sent)) + " of " + std::to_string(progress.total) +
+            " bytes)");
+      }
+      return;
+    }
+    // A redraw at most ten times a second, and always the last one.
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && progress.sent < progress.total &&
+        now - last_draw_ < std::chrono::milliseconds(100)) {
+      return;
+    }
+    last_draw_ = now;
+    constexpr int kWidth = 30;
+    const int filled = percent * kWidth / 100;
+    char line[160];
+    std::snprintf(line, sizeof line, "\r[%s%s] %3d%%  %zu/%zu bytes  %.0f bytes/s  %s left ",
+                  std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                  std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), percent,
+                  progress.sent, progress.total, progress.bytes_per_second,
+                  Duration(progress.time_left).c_str());
+    std::fputs(line, stderr);
+    drawn_ = true;
+  }
+  void Done() {
+    if (drawn_) std::fputs("\n", stderr);
+    drawn_ = false;
+  }
+
+ private:
+  bool terminal_;
+  bool drawn_ = false;
+  int printed_tenths_ = 0;
+  std::chrono::steady_clock::time_point last_draw_;
+};
+
+int Send(const CliDownloadOptions& options, const std::string& script_name,
+         const std::string& script) {
+  PortSettingsStore store;
+  const ResolvedPort resolved = ResolvePortArgument(options.device, &store, ProcessEnvironment());
+  const SerialPortId& port = resolved.port;
+  if (resolved.source != DeviceSource::kGiven) Say(DescribeResolution(resolved));
+
+  LinkSettings settings;
+  std::string baud_source;
+  if (options.baud) {
+    settings.baud_rate = *options.baud;
+  } else if (const std::optional<int> baud = SettingsBaud()) {
+    settings.baud_rate = *baud;
+    baud_source = " (the baud rate of " + std::string(kSettingsFileName) + ")";
+  } else {
+    settings.baud_rate = kDefaultBaud;
+  }
+  if (options.flow) {
+    settings.flow = *options.flow;
+  } else if (port.com != 0) {
+    settings.flow = store.StoredFlowControl(port.com).value_or(FlowControl::kNone);
+  }
+  if (!FlowControlAllowed(settings.flow, script)) {
+    Say(script_name +
+        " cannot be sent with software flow control (XON/XOFF): it holds XON or "
+        "XOFF bytes. Use --flow none or --flow hardware.");
+    return kExitPortFailed;
+  }
+
+  static int argc = 1;
+  static char name[] = "tarnvik-compile";
+  static char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  QtSerialLink link;
+  PortShare share(link);
+  const PortOpenResult open = share.Acquire(PortUser::kDownload, port, settings);
+  if (!open.ok()) {
+    Say(open.message);
+    return kExitPortFailed;
+  }
+  Say("sending " + script_name + ", " + std::to_string(script.size()) + " bytes, to " +
+      PortLabel(port) + " at " + LinkSettingsText(settings) + baud_source);
+
+  TransferConfig config;
+  config.baud_rate = settings.baud_rate;
+  if (options.timeout_seconds) {
+    config.stall_timeout =
+        std::chrono::milliseconds(static_cast<long long>(*options.timeout_seconds * 1000 + 0.5));
+  }
+  TransferRunner runner(link, port, script, config);
+  ProgressPrinter printer;
+  QObject::connect(&runner, &TransferRunner::progressed, [&] { printer.Show(runner.Progress()); });
+  // Nobody is there to answer Wait: a stall ends the transfer.
+  QObject::connect(&runner, &TransferRunner::stalled, [&] { runner.Cancel(); });
+  QObject::connect(&runner, &TransferRunner::finished, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
+
+  g_interrupted = 0;
+  const auto previous = std::signal(SIGINT, OnInterrupt);
+  // A program started with Ctrl-C ignored (a background job) keeps it so.
+  if (previous == SIG_IGN) std::signal(SIGINT, SIG_IGN);
+  QTimer interrupt_check;
+  QObject::connect(&interrupt_check, &QTimer::timeout, [&] {
+    if (g_interrupted) runner.Cancel();
+  });
+  interrupt_check.start(50);
+
+  runner.Start();
+  if (runner.state() != TransferState::kFinished) QCoreApplication::exec();
+  interrupt_check.stop();
+  std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+  printer.Done();
+
+  const TransferResult result = runner.Result();
+  Say(result.message);
+  share.Release(PortUser::kDownload);
+  return result.ok() ? 0 : kExitTransferFailed;
+}
+
+}  // namespace
+
+int DownloadCompiledScript(const CliDownloadOptions& options, int compile_status,
+                           const std::string& script_name, const std::string& script) {
+  if (compile_status != 0 && !options.with_errors) {
+    Say(script_name +
+        " was not sent to the tester because of the compile errors "
+        "(--download-with-errors sends it anyway)");
+    return compile_status;
+  }
+  const int status = Send(options, script_name, script);
+  return status != 0 ? status : compile_status;
+}
+
+int DecodeScriptFile(const std::string& path) {
+  const ReadResult file = ReadWholeFile(path);
+  if (file.failure) {
+    Say(*file.failure == ReadFailure::kNotFound ? "File " + path + " not found"
+                                                : "File " + path + " cannot be read");
+    return 2;
+  }
+  const std::optional<int> encoding = ScriptFileEncoding(file.bytes);
+  if (!encoding) {
+    Say(path + " is not a script file: it does not begin with the line \"A\"");
+    return 2;
+  }
+  if (*encoding == 0) Say(path + " is a plain script already");
+  const std::string plain = DecodeScriptBytes(file.bytes, *encoding);
+  if (IsTerminal(stdout)) {
+    std::string text = Cp1252ToUtf8(plain);
+    std::erase(text, '\r');
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  } else {
+    std::fwrite(plain.data(), 1, plain.size(), stdout);
+  }
+  return 0;
+}
+
+}  // namespace t7366

@@ -1,0 +1,52 @@
+// The byte link over QSerialPort (Qt Core and Serial Port only). It drains
+// with tcdrain (FlushFileBuffers on Windows) in a worker thread, so neither
+// the event loop nor a stuck line can block the caller, and it closes the
+// port on the first error: a dead port is never polled again.
+#pragma once
+
+#include <QObject>
+#include <QSerialPort>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "download/byte_link.h"
+
+namespace t7366 {
+
+class QtSerialLink final : public QObject, public ByteLink {
+  Q_OBJECT
+
+ public:
+  explicit QtSerialLink(QObject* parent = nullptr);
+  ~QtSerialLink() override;
+
+  LinkResult Open(const std::string& device, const LinkSettings& settings) override;
+  bool IsOpen() const override;
+  WriteResult Write(std::string_view bytes) override;
+  std::size_t QueuedBytes() const override;
+  DrainResult Drain() override;
+  void DiscardOutput() override;
+  std::string ReadAvailable() override;
+  void Close() override;
+  std::optional<LinkError> Fault() const override;
+
+  struct DrainJob;
+
+ signals:
+  // The port wrote, received or failed: a good moment to tick a transfer.
+  void activity();
+
+ private:
+  void OnError(QSerialPort::SerialPortError error);
+  void RecordFault(LinkError error);
+  void AbandonDrain();
+
+  QSerialPort port_;
+  std::string device_;
+  std::optional<LinkError> fault_;
+  bool opening_ = false;  // errors while opening are reported by Open
+  std::shared_ptr<DrainJob> drain_;
+};
+
+}  // namespace t7366
