@@ -196,25 +196,8 @@ std::string TakeScriptBytes(ScriptRecords& records, int encoding) {
   FlushScriptGroup(records);
   std::string bytes = std::move(records.done);
   records.done.clear();
-<<<<<<< HEAD
   records.line = 0;
-  if (encoding != 0) {
-    // Eight bytes at a time: each byte rotated right by one bit.
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      word = ((word >> 1) & 0x7F7F7F7F7F7F7F7FULL) | ((word << 7) & 0x8080808080808080ULL);
-      std::memcpy(bytes.data() + i, &word, 8);
-    }
-    for (; i < bytes.size(); ++i) {
-      bytes[i] =
-          static_cast<char>(EncodeScriptChar(static_cast<unsigned char>(bytes[i]), encoding));
-    }
-  }
-=======
   if (encoding != 0) RotateBytes(bytes, true);
->>>>>>> h10-core
   return bytes;
 }
 
