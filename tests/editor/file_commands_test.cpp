@@ -287,8 +287,8 @@ TEST_F(SettingsTest, RewriteFailureWarnsAndKeepsTheOldFile) {
     return offset > 10 ? 0 : std::min<std::size_t>(wanted, 10);
   };
   mnuComPort_Click(form_, 4);
-  EXPECT_EQ((std::vector<std::string>{"message [] OK: WARNING: File " + Ini() +
-                                      " is write protected or not available!"}),
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: WARNING: Cannot write " + Ini() +
+                                      ": No space left on device!"}),
             ui_.Take());
   EXPECT_EQ(old, TempDir::Read(Ini()));
   EXPECT_FALSE(TempDir::Exists(dir_.Path("Standard.$$$")));

@@ -60,6 +60,23 @@ TEST(SettingsParseTest, ShortHeaderReadsDefaultsLikeTheTestSetReader) {
   EXPECT_TRUE(result.data.templates.empty());
 }
 
+TEST(SettingsParseTest, HeaderWithoutColonReadsLeniently) {
+  // No ": ": port, baud rate and system are read, model 0, MCC and MNC 1,
+  // and the templates are kept.
+  const SettingsReadResult result =
+      ParseSettingsBytes(Line(kHeader + "3251262" + "07 bench") + Line(W("New Test·•••")) +
+                         Line(W("Call·1•·········•")));
+  ASSERT_FALSE(result.error) << *result.error;
+  EXPECT_EQ(3, result.data.com_port);
+  EXPECT_EQ(2, result.data.baud_rate_index);
+  EXPECT_EQ(5, result.data.system);
+  EXPECT_EQ(0, result.data.model);
+  EXPECT_EQ(1, result.data.mcc);
+  EXPECT_EQ(1, result.data.mnc);
+  EXPECT_EQ(2u, result.data.templates.size());
+  EXPECT_EQ((std::vector<std::string>{"Call"}), result.data.menu_captions);
+}
+
 TEST(SettingsParseTest, UnreadableDigitsKeepTheCallersValues) {
   const SettingsReadResult result = ParseSettingsBytes(Line(kHeader + "x: "));
   ASSERT_FALSE(result.error);
@@ -80,7 +97,6 @@ TEST(SettingsParseTest, DamagedFilesAreDestroyedAndKeepWhatWasRead) {
   const std::vector<DamagedCase> cases = {
       {"no magic", Line("TARNVIK 7x50 GSM Tester Fil 1111262: "), 0},
       {"empty file", "", 0},
-      {"no colon", Line(kHeader + "1111262"), 0},
       {"port 0", Line(kHeader + "0111262" + "01: "), 0},
       {"port 5", Line(kHeader + "5111262" + "01: "), 0},
       {"baud 4", Line(kHeader + "1411262" + "01: "), 0},
@@ -160,7 +176,8 @@ TEST_F(SettingsFileTest, FailedRewriteLeavesTheOldFileAndNoTemporaryFile) {
   TempDir::Write(Ini(), old);
   TestSetState values;
   values.baud_rate_index = 2;
-  const std::string warning = "WARNING: File " + Ini() + " is write protected or not available!";
+  // A full disk is said as such, not as a protected file.
+  const std::string warning = "WARNING: Cannot write " + Ini() + ": No space left on device!";
   for (std::size_t allowed : {std::size_t{0}, std::size_t{1}, std::size_t{40}, old.size() - 1}) {
     SCOPED_TRACE(allowed);
     const WriteLimiter limiter = [allowed](std::size_t offset, std::size_t wanted) {
@@ -176,9 +193,11 @@ TEST_F(SettingsFileTest, TemporaryNameTakenByAFolderLeavesTheOldFile) {
   const std::string old = Line(kHeader + "1111262" + "01: ");
   TempDir::Write(Ini(), old);
   std::filesystem::create_directory(Temp());
-  EXPECT_EQ("WARNING: File " + Ini() + " is write protected or not available!",
-            WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
+  EXPECT_EQ(
+      "WARNING: Cannot write " + Ini() + ": " + Temp() + " is in the way and cannot be removed!",
+      WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
   EXPECT_EQ(old, TempDir::Read(Ini()));
+  EXPECT_TRUE(std::filesystem::is_directory(Temp()));
 }
 
 TEST_F(SettingsFileTest, MissingFolderOrFileGivesTheWarning) {
