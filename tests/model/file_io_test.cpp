@@ -175,11 +175,13 @@ TEST_P(SavePathTest, EverySortOfTargetKeepsWhatItIs) {
            }},
       {.what = "device",
        .prepare = [&](const std::string& folder) -> std::string {
-         // A null device node of our own: a regression must not take
-         // the system's /dev/null with it.
+         // Root saves into a null device node of its own, so that a
+         // regression never takes the system's /dev/null with it; without
+         // root, /dev/null cannot be replaced in any case.
+         if (!RunningAsRoot()) return "/dev/null";
          const std::string node = folder + "/null";
          if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return node;
-         return "/dev/null";  // not root: /dev cannot be written anyway
+         return "";  // no device nodes here: the case is left out
        },
        .check =
            [&](const std::string& folder, const std::string&) {
@@ -288,6 +290,7 @@ TEST_P(SavePathTest, EverySortOfTargetKeepsWhatItIs) {
     fs::create_directories(folder);
     if (c.needs_root && !RunningAsRoot()) continue;
     const std::string path = c.prepare(folder);
+    if (path.empty()) continue;
     std::map<std::string, char> expected_tree = Tree(folder);
     if (!c.created.empty()) expected_tree[c.created] = 'f';
     const std::string bytes = Content(40 + number);
