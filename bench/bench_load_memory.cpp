@@ -3,8 +3,8 @@
 // only, the smallest possible steps, long step lines and one huge line. Each
 // is loaded by the model's reader and by the main window's "Load File" (what
 // tarnvik-compile --check runs). Goal: under 4 times the file on every shape
-// whose rows are not pathologically small; tiny rows are bounded by the row
-// limit instead (see README).
+// whose rows are not pathologically small; for those, the row limit bounds
+// what a row costs beyond its bytes (about 110 bytes a group header row).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -33,7 +33,15 @@ const std::string kPlanStep =
     "CALL|Dial '0815' and press SEND\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7\xB7"
     "2.0\xB7\xB7\xB7\xB7\xB7\"\r\n";
 
-enum Shape { kPlan, kGroupLines, kTinySteps, kLongLines, kOneLine };
+enum Shape {
+  kPlan,
+  kGroupLines,
+  kTinySteps,
+  kLongLines,
+  kOneLine,
+  kGroupLinesAtRowLimit,  // the largest file of group lines that loads
+  kTinyStepsAtRowLimit,   // the largest file of the smallest steps that loads
+};
 
 std::string Generate(Shape shape) {
   std::string bytes = kHeaderLine;
@@ -59,6 +67,13 @@ std::string Generate(Shape shape) {
       break;
     case kOneLine:
       bytes += "\"C\"\r\n\"Huge\xB7" + std::string(kTarget - bytes.size() - 16, 'x') + "\"\r\n";
+      break;
+    case kGroupLinesAtRowLimit:
+      for (std::size_t i = 0; i < kMaxTestSetRows; ++i) bytes += "\"C\"\r\n";
+      break;
+    case kTinyStepsAtRowLimit:
+      // Unquoted values end at a comma: three bytes a row.
+      for (std::size_t i = 0; i < kMaxTestSetRows; ++i) bytes += "\xB7s,";
       break;
   }
   return bytes;
@@ -125,8 +140,11 @@ void BM_WindowLoad(benchmark::State& state) {
 }
 
 void Shapes(benchmark::internal::Benchmark* b) {
-  b->ArgName("shape");  // 0 plan, 1 group lines, 2 tiny steps, 3 long lines, 4 one line
-  for (int shape = kPlan; shape <= kOneLine; ++shape) b->Arg(shape);
+  // 0 plan, 1 group lines, 2 tiny steps, 3 long lines, 4 one line (16 MB
+  // each; 1 and 2 hold more rows than a test set may have and are refused),
+  // 5 group lines and 6 tiny steps at the row limit.
+  b->ArgName("shape");
+  for (int shape = kPlan; shape <= kTinyStepsAtRowLimit; ++shape) b->Arg(shape);
   b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 
