@@ -512,7 +512,10 @@ WriteResult Replace(const Target& target, std::string_view bytes, const WriteOpt
     if (target.exists && FolderRefused(error) && !taken) {
       return WriteInPlace(target, bytes, options, std::move(result));
     }
-    result.temporary_taken = taken;
+    if (taken) {
+      result.temporary_in_the_way =
+          DirectoryOf(target.path) + "/" + std::string(options.temporary_name);
+    }
     return Failed(std::move(result), WriteFailure::kCannotCreate, error);
   }
   const auto discard = [&] {

@@ -66,9 +66,10 @@ enum class OldContent {
 
 struct [[nodiscard]] WriteResult {
   std::optional<WriteFailure> failure;
-  int error = 0;                 // errno of the call that failed; ENOSPC for a full disk
-  bool target_existed = false;   // the file was there before the save
-  bool temporary_taken = false;  // a fixed temporary name is held by something we may not remove
+  int error = 0;                // errno of the call that failed; ENOSPC for a full disk
+  bool target_existed = false;  // the file was there before the save
+  // A fixed temporary name held by something the save may not remove: its path.
+  std::string temporary_in_the_way;
   OldContent old_content = OldContent::kIntact;
   std::string backup_path;
   bool ok() const { return !failure.has_value(); }

@@ -130,13 +130,14 @@ std::optional<std::string> WriteSettingsFile(const std::string& directory,
   const WriteResult result =
       WriteFileSafely(path, RewriteSettingsBytes(old.bytes, values), options);
   if (result.ok()) return std::nullopt;
-  if (result.temporary_taken) {
-    return "WARNING: Cannot write " + path + ": " + directory + "/" +
-           std::string(kSettingsTempName) + " is in the way and cannot be removed!";
+  if (!result.temporary_in_the_way.empty()) {
+    return "WARNING: Cannot write " + path + ": " + result.temporary_in_the_way +
+           " is in the way and cannot be removed!";
   }
+  // Refused before anything was written: the specified warning is true.
   const bool not_available =
       result.error == ENOENT || result.error == ENOTDIR || result.error == EISDIR;
-  if (result.WriteProtected() || not_available) return warning + OldContentNote(result);
+  if (result.WriteProtected() || not_available) return warning;
   return "WARNING: " + DescribeWriteFailure(path, result) + "!";
 }
 
