@@ -1,7 +1,9 @@
 #include "editor/file_commands.h"
 
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/test_list.h"
 #include "model/names.h"
@@ -29,6 +31,17 @@ TestSetState HeaderCopy(const TestSetState& set) {
   copy.file_name = set.file_name;
   copy.modified = set.modified;
   return copy;
+}
+
+// Whether the rows together still make a file the program can load again.
+// A row's line is at most its text and four bytes of quotes and line end.
+bool FitsTheFileLimits(const std::vector<std::string>& rows, const std::vector<std::string>& more) {
+  if (rows.size() + more.size() > kMaxTestSetRows) return false;
+  std::size_t bytes = 0;
+  for (const std::vector<std::string>* list : {&rows, &more}) {
+    for (const std::string& row : *list) bytes += row.size() + 4;
+  }
+  return bytes <= kMaxFileBytes;
 }
 
 }  // namespace
@@ -122,6 +135,13 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
     if (add) form.set.rows.reserve(form.set.rows.size() + loaded.rows.size());
   } catch (const std::bad_alloc&) {
     ShowMessageOk(form, "Not enough memory to load " + path);
+    return;
+  }
+  if (add && !FitsTheFileLimits(form.set.rows, loaded.rows)) {
+    ShowMessageOk(form, path + " cannot be added: the test set would have more than " +
+                            std::to_string(kMaxTestSetRows) + " rows or " +
+                            std::to_string(kMaxFileBytes >> 20) +
+                            " MB, more than a test set file may hold");
     return;
   }
 

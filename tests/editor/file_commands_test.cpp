@@ -255,6 +255,26 @@ TEST_F(FileCommandsTest, FileTooLargeLeavesTheTestSetAsItWas) {
   }
 }
 
+// Adding may not make a test set that, saved, could not be loaded again.
+TEST_F(FileCommandsTest, AddingBeyondTheRowLimitIsRefused) {
+  StartWithoutSettings(dir_.str());
+  const std::size_t half = kMaxTestSetRows / 2 + 1;
+  std::string file = Line(kMagic + "1111262" + "01: Half");
+  for (std::size_t i = 0; i < half; ++i) file += "\xB7s,";
+  const std::string path = dir_.Path("half.CFG");
+  TempDir::Write(path, file);
+  LoadTestSet(form_, false, path);
+  ASSERT_EQ(half, form_.set.rows.size());
+  LoadTestSet(form_, true, path);
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: " + path +
+                                      " cannot be added: the test set would have more than "
+                                      "1000000 rows or 256 MB, more than a test set file may "
+                                      "hold"}),
+            ui_.Take());
+  EXPECT_EQ(half, form_.set.rows.size());
+  EXPECT_FALSE(form_.set.modified);
+}
+
 // A folder is not "not found"; it is handled like a file that cannot be
 // opened (the list is emptied and the name taken).
 TEST_F(FileCommandsTest, FolderGivenAsTestSetIsNamedAsSuch) {
