@@ -134,7 +134,7 @@ std::optional<std::string> WriteSettingsFile(const std::string& directory,
     return "WARNING: Cannot write " + path + ": " + result.temporary_in_the_way +
            " is in the way and cannot be removed!";
   }
-  // Refused before anything was written: the specified warning is true.
+  // Refused before anything was written: the warning says what happened.
   const bool not_available =
       result.error == ENOENT || result.error == ENOTDIR || result.error == EISDIR;
   if (result.WriteProtected() || not_available) return warning;
