@@ -1,8 +1,6 @@
 // Loads arbitrary bytes as a test set into the main window, as "Load File"
 // does, then compiles the script and the listing through the window: no
 // input may crash, hang or corrupt memory anywhere on that road.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,12 +9,15 @@
 #include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
+#include "scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/t7366-fuzz-compile-" + std::to_string(::getpid()) + ".CFG";
+  static const t7366::fuzz::ScratchFolder folder("t7366-fuzz-compile");
+  if (folder.path().empty()) return 0;
+  static const std::string path = folder.path() + "/input.CFG";
   if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const bool whole = std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !whole) return 0;
   } else {
     return 0;
   }

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the settings file reader and checks that what it
 // accepts stays within bounds and survives being written by the program and
-// read again.
+// read again: from its templates, and as the settings file itself, rewritten
+// by the program's writer and read from disk.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -10,6 +12,20 @@
 #include "model/cfg_file.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
+#include "scratch_folder.h"
+
+namespace {
+
+bool SameData(const t7366::SettingsReadResult& again, const t7366::SettingsData& read,
+              const t7366::TestSetState& values) {
+  return !again.error && again.data.templates == read.templates &&
+         again.data.menu_captions == read.menu_captions && again.data.com_port == values.com_port &&
+         again.data.baud_rate_index == values.baud_rate_index &&
+         again.data.system == values.system && again.data.model == values.model &&
+         again.data.mcc == values.mcc && again.data.mnc == values.mnc;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -39,13 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& record : read.templates) {
     t7366::AppendQuotedLine(written, t7366::RowToFileLine(record));
   }
-  const t7366::SettingsReadResult again = t7366::ParseSettingsBytes(written);
-  if (again.error || again.data.templates != read.templates ||
-      again.data.menu_captions != read.menu_captions || again.data.com_port != values.com_port ||
-      again.data.baud_rate_index != values.baud_rate_index || again.data.system != values.system ||
-      again.data.model != values.model || again.data.mcc != values.mcc ||
-      again.data.mnc != values.mnc) {
-    std::abort();
+  if (!SameData(t7366::ParseSettingsBytes(written), read, values)) std::abort();
+
+  // The settings file as found, rewritten with the new values by the
+  // program's writer: it must read as it did, with the new header values.
+  static const t7366::fuzz::ScratchFolder folder("t7366-fuzz-settings");
+  if (folder.path().empty()) return 0;
+  if (std::FILE* file = std::fopen(t7366::SettingsFilePath(folder.path()).c_str(), "wb")) {
+    const bool whole = std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !whole) return 0;
+  } else {
+    return 0;
   }
+  if (t7366::WriteSettingsFile(folder.path(), values)) std::abort();
+  if (!SameData(t7366::ReadSettingsFile(folder.path()), read, values)) std::abort();
   return 0;
 }

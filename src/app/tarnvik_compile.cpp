@@ -42,26 +42,27 @@ void PrintSummary(const TestSetState& set) {
           std::string(system_known ? kGsmSystemNames[static_cast<std::size_t>(set.system)] : "?") +
           "\n";
   text += "MCC: " + ZeroPadded(set.mcc, 3) + "  MNC: " + ZeroPadded(set.mnc, 2) + "\n";
+  Print(stdout, text);
+  // Row by row: the summary of a large test set is never held as one text.
   bool in_group = false;
   int step_number = 0;
   for (const std::string& row : set.rows) {
     const int kind = GroupHeaderKind(row);
     if (kind != 0) {
       static constexpr const char* kGroupWords[] = {"", "CABLE", "AIR", "COUPLER"};
-      text += std::string(kGroupWords[kind]) + " group\n";
+      Print(stdout, std::string(kGroupWords[kind]) + " group\n");
       in_group = true;
       step_number = 0;
       continue;
     }
     if (!in_group) {
-      text += "(steps before the first group header)\n";
+      Print(stdout, "(steps before the first group header)\n");
       in_group = true;
     }
     const std::string_view name = RowCaption(row);
-    text += "  " + std::to_string(++step_number) + ". " +
-            std::string(name.empty() ? "(unnamed step)" : name) + "\n";
+    Print(stdout, "  " + std::to_string(++step_number) + ". " +
+                      std::string(name.empty() ? "(unnamed step)" : name) + "\n");
   }
-  Print(stdout, text);
 }
 
 // The file line of each test list row (row i is the value i + 1 of the file).
@@ -130,8 +131,9 @@ int Run(const std::vector<std::string>& args) {
     Print(stderr, options.input + ": error: " + message + "\n");
   }
   if (outcome.output_is_input) return 2;
-  if (outcome.refused || outcome.state == -9) return 3;
+  // A file that cannot be written is status 2, before the abort it causes.
   if (outcome.write_failed) return 2;
+  if (outcome.refused || outcome.state == -9) return 3;
   if (compile.capture_bytes) std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout);
   const int status = outcome.errors.empty() ? 0 : 1;
   if (!options.download.device.empty()) {

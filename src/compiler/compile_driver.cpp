@@ -103,12 +103,16 @@ std::string ViewerMissingMessage(const std::string& path) {
 // cannot be replaced the person is told and, after the OK, one more attempt
 // is made; when that fails too the run ends as aborted.
 bool WriteOutputFile(CompileRun& run, const std::string& path, const std::string& bytes) {
-  if (!ReplaceFileAtomically(path, bytes)) return true;
+  const WriteResult first = WriteFileSafely(path, bytes);
+  if (first.ok()) return true;
   run.host.SetBusyCursor(false);
-  Tell(run.host, path + " already exists and is write protected");
+  // The message of a protected file where that is what happened; else what
+  // did happen (a missing folder, a full disk, a name too long).
+  Tell(run.host, first.WriteProtected() ? path + " already exists and is write protected"
+                                        : DescribeWriteFailure(path, first));
   run.host.SetBusyCursor(true);
   if (run.state == kCompileOk) run.state = kCompileErrors;
-  if (!ReplaceFileAtomically(path, bytes)) return true;
+  if (WriteFileSafely(path, bytes).ok()) return true;
   run.state = kCompileAborted;
   return false;
 }
@@ -254,7 +258,11 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     return finish(true);
   }
 
-  if (Aborted(run)) return finish(false);
+  if (Aborted(run)) {
+    // Nothing to write; no write failed.
+    outcome.state = run.state;
+    return outcome;
+  }
   host.SetBusyCursor(true);
   outcome.bytes = TakeScriptBytes(run.records, encoding);
   if (!options.capture_bytes) {

@@ -1,6 +1,9 @@
 #include "editor/file_commands.h"
 
+#include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/test_list.h"
 #include "model/names.h"
@@ -28,6 +31,17 @@ TestSetState HeaderCopy(const TestSetState& set) {
   copy.file_name = set.file_name;
   copy.modified = set.modified;
   return copy;
+}
+
+// Whether the rows together still make a file the program can load again.
+// A row's line is at most its text and four bytes of quotes and line end.
+bool FitsTheFileLimits(const std::vector<std::string>& rows, const std::vector<std::string>& more) {
+  if (rows.size() + more.size() > kMaxTestSetRows) return false;
+  std::size_t bytes = 0;
+  for (const std::vector<std::string>* list : {&rows, &more}) {
+    for (const std::string& row : *list) bytes += row.size() + 4;
+  }
+  return bytes <= kMaxFileBytes;
 }
 
 }  // namespace
@@ -104,21 +118,45 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
     path = form.set.file_name;
     if (!ChooseFile(form, title, path, false)) return;
   }
-  if (!add) ClearRows(form);
 
-  TestSetState file = HeaderCopy(form.set);
-  const std::optional<std::string> error = LoadTestSetFile(file, add, path);
+  // The file is read whole and parsed before the window changes, so that a
+  // file too large to handle leaves the test set as it was.
+  TestSetFileBytes file = ReadTestSetFile(path);
+  if (file.refused) {
+    ShowMessageOk(form, std::move(*file.error));
+    return;
+  }
+  TestSetState loaded = HeaderCopy(form.set);
+  if (!add) loaded.file_name = path;
+  std::optional<std::string> error = std::move(file.error);
+  try {
+    if (!error) error = LoadTestSetBytes(loaded, add, path, file.bytes);
+    file.bytes = std::string();  // not needed any more: the rows hold the steps
+    if (add) form.set.rows.reserve(form.set.rows.size() + loaded.rows.size());
+  } catch (const std::bad_alloc&) {
+    ShowMessageOk(form, "Not enough memory to load " + path);
+    return;
+  }
+  if (add && !FitsTheFileLimits(form.set.rows, loaded.rows)) {
+    ShowMessageOk(form, path + " cannot be added: the test set would have more than " +
+                            std::to_string(kMaxTestSetRows) + " rows or " +
+                            std::to_string(kMaxFileBytes >> 20) +
+                            " MB, more than a test set file may hold");
+    return;
+  }
+
+  if (!add) ClearRows(form);
   // The header's values reach the controls as reading them would set them:
   // a model or system change walks the rows that are in the list so far.
-  SetTestSetIndex(form, file.model);
-  form.set.mcc = file.mcc;
-  form.set.mnc = file.mnc;
+  SetTestSetIndex(form, loaded.model);
+  form.set.mcc = loaded.mcc;
+  form.set.mnc = loaded.mnc;
   if (!add) {
-    SetOption(form, OptionArray::kSystem, file.system, true);
-    SetTestSetName(form, file.name);
-    form.set.file_name = file.file_name;
+    SetOption(form, OptionArray::kSystem, loaded.system, true);
+    SetTestSetName(form, loaded.name);
+    form.set.file_name = loaded.file_name;
   }
-  AppendRows(form, std::move(file.rows));
+  AppendRows(form, std::move(loaded.rows));
   if (error) ShowMessageOk(form, *error);
   form.set.modified = add;
   UpdateTitle(form);

@@ -92,7 +92,7 @@ struct MainForm {
   // Runs the compiler over the form: true for the listing ("&Print"), false
   // for the script ("&Download"). Wired by the program.
   std::function<void(bool listing)> compile_test_set;
-  // Test hook for every file the editor writes (see ReplaceFileAtomically).
+  // Test hook for every file the editor writes (see WriteFileSafely).
   WriteLimiter write_limiter;
 
   RowScanCache scan_cache;

@@ -30,15 +30,17 @@ constexpr char kGroupMarkers[] = {'C', 'A', 'P'};
 
 }  // namespace
 
-std::optional<HeaderFields> ParseHeaderLine(std::string_view line) {
+std::optional<HeaderFields> ParseHeaderLine(std::string_view line, bool require_colon) {
   if (!line.starts_with(kFileMagic) && !line.starts_with(kLegacyFileMagic)) return std::nullopt;
   const std::size_t colon = line.find(": ");
-  if (colon == std::string_view::npos) return std::nullopt;
+  const bool has_colon = colon != std::string_view::npos;
+  if (!has_colon && require_colon) return std::nullopt;
   constexpr std::size_t L = kMagicLength;
   HeaderFields fields;
   fields.port = DigitAt(line, L);
   fields.baud = DigitAt(line, L + 1);
   fields.system = DigitAt(line, L + 2);
+  if (!has_colon) return fields;  // the fields before ": " that need it stay unread
   if (L + 3 < colon) fields.model = DigitAt(line, L + 3);
   if (L + 6 < colon) fields.mcc = DigitsAt(line, L + 4, 3);
   if (L + 8 < colon) fields.mnc = DigitsAt(line, L + 7, 2);
@@ -105,10 +107,14 @@ std::string SerializeTestSet(const TestSetState& set) {
 
 std::optional<std::string> SaveTestSetFile(TestSetState& set, const std::string& path,
                                            const WriteLimiter& limiter) {
-  const std::optional<WriteFailure> failure =
-      ReplaceFileAtomically(path, SerializeTestSet(set), limiter);
-  if (failure == WriteFailure::kCannotCreate) return "Cannot create File " + path;
-  if (failure == WriteFailure::kWriteError) return "File " + path + " saving error";
+  WriteOptions options;
+  options.limiter = limiter;
+  const WriteResult result = WriteFileSafely(path, SerializeTestSet(set), options);
+  if (!result.ok()) {
+    return (result.failure == WriteFailure::kCannotCreate ? "Cannot create File " + path
+                                                          : "File " + path + " saving error") +
+           OldContentNote(result);
+  }
   set.modified = false;
   return std::nullopt;
 }
@@ -143,6 +149,11 @@ std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const s
   set.mcc = header->mcc.value_or(1);
   set.mnc = header->mnc.value_or(1);
 
+  // Room for every row at once: growing the list row by row would hold it
+  // twice over while it moves.
+  const std::size_t values = CountValues(bytes);
+  set.rows.reserve(set.rows.size() + (values > 0 ? values - 1 : 0));
+
   const std::string loading_error = "File " + path + " loading error";
   if (!add) {
     int system = header->system.value_or(0);
@@ -172,15 +183,38 @@ std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const s
   return finish(std::nullopt);
 }
 
+TestSetFileBytes ReadTestSetFile(const std::string& path) {
+  TestSetFileBytes result;
+  ReadResult file = ReadWholeFile(path);
+  if (!file.ok()) {
+    result.refused =
+        file.failure == ReadFailure::kTooLarge || file.failure == ReadFailure::kOutOfMemory;
+    result.error = file.failure == ReadFailure::kNotFound
+                       ? "File " + path + " not found"
+                       : DescribeReadFailure(path, file, "test set file");
+    return result;
+  }
+  // The header line and one line per row.
+  if (CountValues(file.bytes) > kMaxTestSetRows + 1) {
+    result.refused = true;
+    result.error = path + " holds more than " + std::to_string(kMaxTestSetRows) +
+                   " rows, more than a test set may have";
+    return result;
+  }
+  result.bytes = std::move(file.bytes);
+  return result;
+}
+
 std::optional<std::string> LoadTestSetFile(TestSetState& set, bool add, const std::string& path) {
+  const TestSetFileBytes file = ReadTestSetFile(path);
+  if (file.refused) return file.error;
   if (!add) {
     set.rows.clear();
     set.file_name = path;
   }
-  const ReadResult file = ReadWholeFile(path);
-  if (file.failure) {
+  if (!file.ok()) {
     set.modified = add;
-    return "File " + path + " not found";
+    return file.error;
   }
   return LoadTestSetBytes(set, add, path, file.bytes);
 }

@@ -14,6 +14,11 @@ inline constexpr std::string_view kFileMagic = "TARNVIK 7x50 GSM Tester File";
 inline constexpr std::string_view kLegacyFileMagic = "KESTRAN 6903 GSM Tester File";
 inline constexpr std::size_t kMagicLength = 28;
 
+// The most rows a test set file may hold, far above any real plan: with the
+// size limit of the reader (kMaxFileBytes) it bounds the memory a load needs
+// even for files of nothing but the smallest rows.
+inline constexpr std::size_t kMaxTestSetRows = 1'000'000;
+
 // The test set being edited and the values its file header carries.
 struct TestSetState {
   std::string name;         // test set name
@@ -41,8 +46,9 @@ struct HeaderFields {
 };
 
 // Parses line 1 of a test set or settings file; nullopt when it lacks both
-// magics or lacks ": ".
-std::optional<HeaderFields> ParseHeaderLine(std::string_view line);
+// magics, or lacks ": " while `require_colon`. Without ": " only the port,
+// baud rate and system digits are read.
+std::optional<HeaderFields> ParseHeaderLine(std::string_view line, bool require_colon = true);
 
 // The header up to and including ": ".
 std::string BuildHeaderLine(const TestSetState& set);
@@ -55,12 +61,29 @@ std::string SerializeTestSet(const TestSetState& set);
 std::optional<std::string> SaveTestSetFile(TestSetState& set, const std::string& path,
                                            const WriteLimiter& limiter = {});
 
+// The bytes of a test set file, or why they cannot be had.
+struct [[nodiscard]] TestSetFileBytes {
+  std::string bytes;
+  std::optional<std::string> error;  // the user's message
+  // The file is beyond the limits (kMaxFileBytes, kMaxTestSetRows) or there
+  // is no memory for it: it was not read, and the test set must stay as it
+  // was. Other failures are those of a file that cannot be opened.
+  bool refused = false;
+  bool ok() const { return !error.has_value(); }
+};
+
+// Reads a test set file: "File X not found" when there is none, a message
+// that says what is wrong when it cannot be read (no permission, a folder, a
+// named pipe or device, which is never opened), and a refusal when it is
+// too large or holds too many rows.
+TestSetFileBytes ReadTestSetFile(const std::string& path);
+
 // Reads `path` into the test set: with add false the list is replaced and the
 // header's name and system are taken; with add true the file's steps are
 // appended and its group markers dropped. Model, MCC and MNC are taken in both
 // cases. Rows read before a failure stay. Returns the failure message, if any.
 // Afterwards `modified` equals `add`; after a failed add the file name is the
-// one from before.
+// one from before. A refused file (see TestSetFileBytes) changes nothing.
 std::optional<std::string> LoadTestSetFile(TestSetState& set, bool add, const std::string& path);
 
 // The part of LoadTestSetFile after the file was opened: parses its bytes

@@ -1,5 +1,8 @@
-// Whole-file reading and crash-safe replacement of files.
+// Reading whole files within a size limit, and saving files so that a failed
+// or interrupted save never loses the old content.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <functional>
@@ -9,33 +12,119 @@
 
 namespace t7366 {
 
-enum class ReadFailure { kNotFound, kNotRegular, kReadError };
+// The largest file the program reads (test sets, the settings file): far
+// above any real plan. A larger file is refused by its size, before it is
+// read.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
-struct ReadResult {
-  std::string bytes;
-  std::optional<ReadFailure> failure;
+enum class ReadFailure {
+  kNotFound,      // no such file, or a folder on its path is missing
+  kNoPermission,  // the file may not be read
+  kFolder,        // the path names a folder
+  kNotRegular,    // a named pipe, device or socket: never opened, so never waited on
+  kTooLarge,      // larger than the limit
+  kReadError,     // opening or reading failed otherwise
+  kOutOfMemory,   // no memory for the bytes
 };
 
-// Reads a regular file byte for byte.
-ReadResult ReadWholeFile(const std::string& path);
+struct [[nodiscard]] ReadResult {
+  std::string bytes;
+  std::optional<ReadFailure> failure;
+  int error = 0;                // errno of the call that failed
+  mode_t mode = 0;              // file type and permissions, when known
+  unsigned long long size = 0;  // the file's size, when known
+  bool ok() const { return !failure.has_value(); }
+};
+
+// Reads a regular file byte for byte. Anything else (a folder, a named pipe,
+// a device) is refused before it is opened, and a file larger than `limit`
+// before it is read.
+ReadResult ReadWholeFile(const std::string& path, std::size_t limit = kMaxFileBytes);
+
+// What went wrong, for the user, e.g. "Cannot read /t/x.CFG: Permission
+// denied" or "/t/x is a folder, not a test set file" (`kind` names what the
+// file should have been).
+std::string DescribeReadFailure(const std::string& path, const ReadResult& result,
+                                std::string_view kind);
+
+// The system's text for an errno value, in English whatever the locale.
+std::string ErrorText(int error);
 
 bool FileExists(const std::string& path);
 
 enum class WriteFailure {
-  kCannotCreate,  // the file (or its temporary sibling) could not be created
-  kWriteError,    // writing, flushing or replacing failed; the old file is intact
+  kCannotCreate,  // nothing was written: the file or its temporary file could not be created
+  kWriteError,    // writing, flushing or replacing failed
+};
+
+// What is left of the old content after a failed save.
+enum class OldContent {
+  kIntact,    // the file is as it was before the save
+  kInBackup,  // an in-place write and its undo failed; `backup_path` holds the old content
+  kDamaged,   // an in-place write and its undo failed and no backup copy could be made
+};
+
+struct [[nodiscard]] WriteResult {
+  std::optional<WriteFailure> failure;
+  int error = 0;                // errno of the call that failed; ENOSPC for a full disk
+  bool target_existed = false;  // the file was there before the save
+  // A fixed temporary name held by something the save may not remove: its path.
+  std::string temporary_in_the_way;
+  OldContent old_content = OldContent::kIntact;
+  std::string backup_path;
+  bool ok() const { return !failure.has_value(); }
+  // The file exists and writing it was refused by permissions or a read-only
+  // file system.
+  bool WriteProtected() const;
 };
 
 // Test hook: returns how many of the `wanted` bytes the next write may store;
 // fewer than wanted makes the write fail as a full disk would.
 using WriteLimiter = std::function<std::size_t(std::size_t offset, std::size_t wanted)>;
 
-// Writes `bytes` to a temporary file in the folder of `path`, flushes it to
-// disk, then renames it over `path`. Whatever fails, the old file is left as
-// it was and the temporary file is removed. An existing read-only target is
-// not replaced (kCannotCreate), as a program that opens it for writing would
-// be refused.
-std::optional<WriteFailure> ReplaceFileAtomically(const std::string& path, std::string_view bytes,
-                                                  const WriteLimiter& limiter = {});
+struct WriteOptions {
+  WriteLimiter limiter;
+  // A fixed name for the temporary file beside the file (the settings file
+  // has one). It is created exclusively, never through a link; a stale
+  // regular file of that name is removed first. Empty: an unnamed temporary
+  // file where the system has them, else a random name.
+  std::string_view temporary_name;
+  // Test hooks: false takes the random-name road as on systems without
+  // unnamed temporary files; `undo_limiter` limits the writes that put the
+  // old content back after a failed write in place.
+  bool unnamed_temporary = true;
+  WriteLimiter undo_limiter;
+};
+
+// Saves `bytes` as the content of `path` so that a failure at any point
+// leaves the old content available:
+// - A symbolic link is followed: the file it names is written, and the link
+//   stays.
+// - A named pipe, device or other special file is written straight into,
+//   never replaced.
+// - A regular file is written to a temporary file beside it, flushed and
+//   renamed over it, keeping its owner, group and mode. When that cannot
+//   keep the file as it was (several hard links, an owner or group the
+//   process may not give) or the folder refuses (no write permission, a
+//   sticky folder), the file is written in place after a backup copy beside
+//   it (where the folder allows one); a failed write in place puts the old
+//   content back.
+// - Leftover temporary files of earlier saves that were killed, older than a
+//   day, are removed from the folder.
+// A file that may not be written is refused (kCannotCreate), as opening it
+// for writing would be.
+WriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
+                            const WriteOptions& options = {});
+
+// "Cannot write PATH: REASON", with what became of the old content when it is
+// not intact.
+std::string DescribeWriteFailure(const std::string& path, const WriteResult& result);
+
+// "" when the old content is intact, else a sentence on where it is, to
+// follow a failure message.
+std::string OldContentNote(const WriteResult& result);
+
+// Whether a file name is one of the temporary names that saves use.
+bool IsTemporarySaveName(std::string_view name);
 
 }  // namespace t7366

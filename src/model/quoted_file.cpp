@@ -51,6 +51,13 @@ std::vector<int> ValueLineNumbers(std::string_view bytes) {
   return lines;
 }
 
+std::size_t CountValues(std::string_view bytes) {
+  QuotedReader reader(bytes);
+  std::size_t count = 0;
+  for (; !reader.AtEnd(); ++count) reader.Next();
+  return count;
+}
+
 void AppendQuotedLine(std::string& out, std::string_view value) {
   out += '"';
   out += value;

@@ -38,6 +38,9 @@ class QuotedReader {
 // a lone CR each end a line.
 std::vector<int> ValueLineNumbers(std::string_view bytes);
 
+// How many values the file holds, as QuotedReader reads them.
+std::size_t CountValues(std::string_view bytes);
+
 // Appends `"value"` and CR LF.
 void AppendQuotedLine(std::string& out, std::string_view value);
 

@@ -1,10 +1,6 @@
 #include "model/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
+#include <cerrno>
 
 #include "model/quoted_file.h"
 #include "model/text.h"
@@ -49,7 +45,8 @@ std::string SettingsFilePath(const std::string& directory) {
 SettingsReadResult ParseSettingsBytes(std::string_view bytes) {
   SettingsReadResult result;
   QuotedReader reader(bytes);
-  const std::optional<HeaderFields> header = ParseHeaderLine(reader.Next());
+  // Unlike a test set, the settings header is read without ": " too.
+  const std::optional<HeaderFields> header = ParseHeaderLine(reader.Next(), false);
   if (!header || !TakeHeader(*header, result.data)) {
     result.error = DestroyedMessage();
     return result;
@@ -73,54 +70,75 @@ SettingsReadResult ParseSettingsBytes(std::string_view bytes) {
 }
 
 SettingsReadResult ReadSettingsFile(const std::string& directory) {
-  const ReadResult file = ReadWholeFile(SettingsFilePath(directory));
-  if (file.failure) {
+  const std::string path = SettingsFilePath(directory);
+  const ReadResult file = ReadWholeFile(path);
+  if (!file.ok()) {
     SettingsReadResult result;
-    result.error = "File " + std::string(kSettingsFileName) + " must be in Directory " + directory;
+    result.error =
+        file.failure == ReadFailure::kNotFound
+            ? "File " + std::string(kSettingsFileName) + " must be in Directory " + directory
+            : DescribeReadFailure(path, file, "settings file");
     return result;
   }
   return ParseSettingsBytes(file.bytes);
+}
+
+std::string RewriteSettingsBytes(std::string_view old_bytes, const TestSetState& values) {
+  QuotedReader reader(old_bytes);
+  const std::string_view old_header = reader.Next();
+  const std::size_t colon = old_header.find(": ");
+  // The free text after ": "; a header without ": " has none.
+  std::string line = BuildHeaderLine(values);
+  if (colon != std::string_view::npos) line += old_header.substr(colon + 2);
+  // Only an unquoted line can hold a double quote, and written back between
+  // quotes it would end the value early; the reader turns it into an
+  // apostrophe anyway.
+  ReplaceDoubleQuotes(line);
+  std::string bytes;
+  bytes.reserve(old_bytes.size() + 64);
+  AppendQuotedLine(bytes, line);
+  while (!reader.AtEnd()) {
+    line = reader.Next();
+    ReplaceDoubleQuotes(line);
+    AppendQuotedLine(bytes, line);
+  }
+  return bytes;
 }
 
 std::optional<std::string> WriteSettingsFile(const std::string& directory,
                                              const TestSetState& values,
                                              const WriteLimiter& limiter) {
   const std::string path = SettingsFilePath(directory);
-  const std::string temp = directory + "/" + std::string(kSettingsTempName);
   const std::string warning = "WARNING: File " + path + " is write protected or not available!";
 
   const ReadResult old = ReadWholeFile(path);
-  struct stat info {};
-  if (old.failure || ::stat(path.c_str(), &info) != 0 || ::access(path.c_str(), W_OK) != 0) {
-    return warning;
+  if (!old.ok()) {
+    switch (*old.failure) {
+      case ReadFailure::kNotFound:
+      case ReadFailure::kNoPermission:
+      case ReadFailure::kFolder:
+      case ReadFailure::kNotRegular:
+        return warning;
+      default:
+        return "WARNING: " + DescribeReadFailure(path, old, "settings file") + "!";
+    }
   }
 
-  QuotedReader reader(old.bytes);
-  const std::string_view old_header = reader.Next();
-  const std::size_t colon = old_header.find(": ");
-  // Without ": " the free text starts at the header's second character.
-  const std::size_t free_start =
-      colon != std::string_view::npos ? colon + 2 : std::min<std::size_t>(1, old_header.size());
-  const std::string_view free_text = old_header.substr(free_start);
-  std::string bytes;
-  bytes.reserve(old.bytes.size() + 64);
-  AppendQuotedLine(bytes, BuildHeaderLine(values) + std::string(free_text));
-  while (!reader.AtEnd()) AppendQuotedLine(bytes, reader.Next());
-
-  auto fail = [&]() {
-    (void)::unlink(temp.c_str());
-    return warning;
-  };
-  if (ReplaceFileAtomically(temp, bytes, limiter)) return fail();
-  // The settings file keeps its permissions.
-  if (::chmod(temp.c_str(), info.st_mode & 07777) != 0) return fail();
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail();
-  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
+  WriteOptions options;
+  options.limiter = limiter;
+  options.temporary_name = kSettingsTempName;
+  const WriteResult result =
+      WriteFileSafely(path, RewriteSettingsBytes(old.bytes, values), options);
+  if (result.ok()) return std::nullopt;
+  if (!result.temporary_in_the_way.empty()) {
+    return "WARNING: Cannot write " + path + ": " + result.temporary_in_the_way +
+           " is in the way and cannot be removed!";
   }
-  return std::nullopt;
+  // Refused before anything was written: the warning says what happened.
+  const bool not_available =
+      result.error == ENOENT || result.error == ENOTDIR || result.error == EISDIR;
+  if (result.WriteProtected() || not_available) return warning;
+  return "WARNING: " + DescribeWriteFailure(path, result) + "!";
 }
 
 }  // namespace t7366

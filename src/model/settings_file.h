@@ -41,8 +41,9 @@ struct SettingsReadResult {
 // The settings file path in a directory.
 std::string SettingsFilePath(const std::string& directory);
 
-// Parses the bytes of a settings file. A header without a magic or without
-// ": ", a port digit outside 1..4, a baud digit outside 0..3, a system digit
+// Parses the bytes of a settings file. A header without ": " reads the port,
+// baud rate and system digits only (model 0, MCC and MNC 1). A header
+// without a magic, a port digit outside 1..4, a baud digit outside 0..3, a system digit
 // of 9, a model digit above 4, a template line without a middle dot and a
 // 22nd template make the file damaged ("File ZA7V50.INI is destroyed"); what
 // was read before the fault is kept.
@@ -51,11 +52,15 @@ SettingsReadResult ParseSettingsBytes(std::string_view bytes);
 // Reads the settings file of a directory.
 SettingsReadResult ReadSettingsFile(const std::string& directory);
 
-// Rewrites the settings file with a new header (the current port, baud rate,
-// system, model, MCC and MNC of `values`) and the old header's free text and
-// template lines. The new file is written in full to "Standard.$$$" and then
-// renamed over the settings file, so a failure at any point leaves the old
-// file as it was. Returns the user's warning on failure.
+// The settings file with a new header (the current port, baud rate, system,
+// model, MCC and MNC of `values`), the old header's free text and the old
+// template lines, written so that it reads as the old file did.
+std::string RewriteSettingsBytes(std::string_view old_bytes, const TestSetState& values);
+
+// Rewrites the settings file (RewriteSettingsBytes). The new file is written
+// in full to "Standard.$$$" beside it and then renamed over it, so a failure
+// at any point leaves the old file as it was. Returns the user's warning on
+// failure.
 std::optional<std::string> WriteSettingsFile(const std::string& directory,
                                              const TestSetState& values,
                                              const WriteLimiter& limiter = {});

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +32,9 @@ std::string Slurp(const fs::path& path) {
 RunResult RunTool(const std::string& args, const std::string& prefix = "") {
   const fs::path dir = fs::temp_directory_path() / ("t7366-cli-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const std::string command = prefix + std::string(TARNVIK_COMPILE_PATH) + " " + args + " >" +
-                              (dir / "out").string() + " 2>" + (dir / "err").string();
+  // A tool that waits on a pipe fails the test instead of holding it.
+  const std::string command = prefix + "timeout 60 " + std::string(TARNVIK_COMPILE_PATH) + " " +
+                              args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
   const int raw = std::system(command.c_str());
   RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
   fs::remove_all(dir);
@@ -354,6 +357,65 @@ TEST_F(CliCompileTest, RefusedStructureWritesNothing) {
   EXPECT_EQ(input + ": error: Set Test Group Header (CABLE/AIR/COUPLER) as first test step !\n",
             result.err);
   EXPECT_FALSE(fs::exists(dir_ / "NOHEAD.DLD"));
+}
+
+// What is not a test set file is said so at once, by --check and by a
+// compile: a named pipe is never opened, so nothing waits on it.
+TEST_F(CliCompileTest, SpecialFilesAsInputAreRefusedAtOnce) {
+  const std::string pipe = (dir_ / "pipe.CFG").string();
+  ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0666));
+  fs::create_directories(dir_ / "folder.CFG");
+  const std::string folder = (dir_ / "folder.CFG").string();
+  struct Case {
+    std::string path, message;
+  };
+  const Case cases[] = {
+      {pipe, pipe + " is a named pipe, not a test set file\n"},
+      {"/dev/zero", "/dev/zero is a device, not a test set file\n"},
+      {folder, folder + " is a folder, not a test set file\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* action : {"--check ", "--plain ", ""}) {
+      SCOPED_TRACE(action + c.path);
+      const RunResult result = RunTool(action + c.path);
+      EXPECT_EQ(2, result.status);
+      EXPECT_EQ(c.message, result.err);
+    }
+  }
+}
+
+// An output that cannot be written is status 2 with what happened; a device
+// given as the output is written into and stays a device.
+TEST_F(CliCompileTest, OutputFilesThatCannotBeWrittenAndDevices) {
+  const std::string input = (dir_ / "CABLE_AIR.CFG").string();
+  fs::copy_file(std::string(EXAMPLES_DIR) + "/CABLE_AIR.CFG", input);
+  const std::string missing = (dir_ / "gone" / "x.DLD").string();
+  const RunResult gone = RunTool("-o " + missing + " " + input);
+  EXPECT_EQ(2, gone.status);
+  EXPECT_EQ(input + ": error: Cannot write " + missing + ": No such file or directory\n", gone.err);
+
+  // A null device of our own when root: a regression must not replace the
+  // system's /dev/null; without root, /dev/null cannot be replaced anyway.
+  std::string device = "/dev/null";
+  if (::geteuid() == 0) {
+    device = (dir_ / "null").string();
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+      GTEST_SKIP() << "no device nodes can be made here";
+    }
+  }
+  const RunResult written = RunTool("-o " + device + " " + input);
+  EXPECT_EQ(0, written.status) << written.err;
+  struct stat info {};
+  ASSERT_EQ(0, ::lstat(device.c_str(), &info));
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(makedev(1, 3), info.st_rdev);
+  EXPECT_EQ((std::vector<std::string>{"CABLE_AIR.CFG"}), [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename() != "null") names.push_back(entry.path().filename());
+    }
+    return names;
+  }()) << "nothing is left behind";
 }
 
 }  // namespace

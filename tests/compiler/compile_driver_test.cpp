@@ -228,25 +228,25 @@ TEST_F(CompileDriverTest, ListingIsWrittenAndViewed) {
   }
 }
 
-// A target that cannot be replaced (here: a folder in its place) is reported;
-// one more attempt follows the OK, and when that fails too the run ends as
-// aborted, leaving everything as it was.
-TEST_F(CompileDriverTest, WriteProtectedScriptIsRetriedOnceThenAborted) {
+// A target that cannot be written (here: a folder in its place) is reported
+// with what is wrong; one more attempt follows the OK, and when that fails too
+// the run ends as aborted, leaving everything as it was.
+TEST_F(CompileDriverTest, UnwritableScriptIsRetriedOnceThenAborted) {
   for (const bool freed : {true, false}) {
     const std::string dld = Path("SET.DLD");
     fs::remove_all(dld);
     fs::create_directories(dld);
     RecordHost host(GoodSet());
     host.PendingScriptFile() = "before";
+    const std::string folder_text = "Cannot write " + dld + ": Is a directory";
     if (freed) {
       host.on_message = [&](const MessageBoxSpec& box) {
-        if (box.text.ends_with("write protected")) fs::remove_all(dld);
+        if (box.text == folder_text) fs::remove_all(dld);
       };
     }
     const CompileOutcome outcome = CompileTestSet(host, false);
-    const std::string protected_text = dld + " already exists and is write protected";
     if (freed) {
-      EXPECT_EQ((std::vector<std::string>{protected_text,
+      EXPECT_EQ((std::vector<std::string>{folder_text,
                                           "WARNING: Errors occured while compiling file! Do you "
                                           "really want to download it?"}),
                 Texts(host));
@@ -254,13 +254,40 @@ TEST_F(CompileDriverTest, WriteProtectedScriptIsRetriedOnceThenAborted) {
       EXPECT_EQ(outcome.bytes, ReadWholeFile(dld).bytes);
       EXPECT_EQ(dld, host.PendingScriptFile());
     } else {
-      EXPECT_EQ(std::vector<std::string>{protected_text}, Texts(host));
+      EXPECT_EQ(std::vector<std::string>{folder_text}, Texts(host));
       EXPECT_EQ(-9, outcome.state);
       EXPECT_TRUE(outcome.write_failed);
       EXPECT_TRUE(fs::is_directory(dld));
       EXPECT_EQ("", host.PendingScriptFile());
     }
     EXPECT_EQ(MsgButtons::kOk, host.messages[0].buttons);
+  }
+}
+
+// "already exists and is write protected" only where that is true: other
+// failures say what happened.
+TEST_F(CompileDriverTest, WriteFailuresOfScriptAndListingSayWhatHappened) {
+  struct Case {
+    const char* what;
+    std::string output;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing folder", Path("gone/SET.DLD"), "No such file or directory"},
+      {"name too long", Path(std::string(300, 'n') + ".DLD"), "File name too long"},
+  };
+  for (const Case& c : cases) {
+    for (const bool listing : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (listing ? ", listing" : ", script"));
+      RecordHost host(GoodSet());
+      CompileOptions options;
+      options.output_path = c.output;
+      const CompileOutcome outcome = CompileTestSet(host, listing, options);
+      const std::string text = "Cannot write " + c.output + ": " + c.reason;
+      EXPECT_EQ(std::vector<std::string>{text}, Texts(host));
+      EXPECT_TRUE(outcome.write_failed);
+      EXPECT_EQ(-9, outcome.state);
+    }
   }
 }
 

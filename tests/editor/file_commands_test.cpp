@@ -1,11 +1,16 @@
 #include "editor/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "editor/form_fixture.h"
 #include "editor/temp_dir.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
+#include "support/child_process.h"
 
 namespace t7366 {
 namespace {
@@ -226,6 +231,106 @@ TEST_F(FileCommandsTest, LoadFailureKeepsTheRowsReadSoFar) {
             ui_.Take());
 }
 
+// A file beyond the limits is refused before anything changes: the list, the
+// name, the file name and the modified flag stay, as after a cancelled load.
+TEST_F(FileCommandsTest, FileTooLargeLeavesTheTestSetAsItWas) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Header(kCable), Step("A", {0})});
+  form_.set.name = "Kept";
+  form_.set.file_name = "/t/kept.CFG";
+  form_.set.modified = true;
+  const std::string huge = dir_.Path("huge.CFG");
+  TempDir::Write(huge, "");
+  ASSERT_EQ(0, ::truncate(huge.c_str(), off_t{300} << 20));
+  for (const bool add : {false, true}) {
+    LoadTestSet(form_, add, huge);
+    EXPECT_EQ((std::vector<std::string>{"message [] OK: " + huge +
+                                        " is too large for a test set file: 300 MB (the limit is "
+                                        "256 MB)"}),
+              ui_.Take());
+    EXPECT_EQ((std::vector<std::string>{Header(kCable), Step("A", {0})}), form_.set.rows);
+    EXPECT_EQ("Kept", form_.set.name);
+    EXPECT_EQ("/t/kept.CFG", form_.set.file_name);
+    EXPECT_TRUE(form_.set.modified);
+  }
+}
+
+// Adding may not make a test set that, saved, could not be loaded again.
+TEST_F(FileCommandsTest, AddingBeyondTheRowLimitIsRefused) {
+  StartWithoutSettings(dir_.str());
+  const std::size_t half = kMaxTestSetRows / 2 + 1;
+  std::string file = Line(kMagic + "1111262" + "01: Half");
+  for (std::size_t i = 0; i < half; ++i) file += "\xB7s,";
+  const std::string path = dir_.Path("half.CFG");
+  TempDir::Write(path, file);
+  LoadTestSet(form_, false, path);
+  ASSERT_EQ(half, form_.set.rows.size());
+  LoadTestSet(form_, true, path);
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: " + path +
+                                      " cannot be added: the test set would have more than "
+                                      "1000000 rows or 256 MB, more than a test set file may "
+                                      "hold"}),
+            ui_.Take());
+  EXPECT_EQ(half, form_.set.rows.size());
+  EXPECT_FALSE(form_.set.modified);
+}
+
+// A folder is not "not found"; it is handled like a file that cannot be
+// opened (the list is emptied and the name taken).
+TEST_F(FileCommandsTest, FolderGivenAsTestSetIsNamedAsSuch) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Step("A", {0})});
+  const std::string folder = dir_.Path("folder.CFG");
+  std::filesystem::create_directories(folder);
+  LoadTestSet(form_, false, folder);
+  EXPECT_EQ(
+      (std::vector<std::string>{"message [] OK: " + folder + " is a folder, not a test set file"}),
+      ui_.Take());
+  EXPECT_TRUE(form_.set.rows.empty());
+  EXPECT_EQ(folder, form_.set.file_name);
+}
+
+// No memory for the steps of a file: a message, and the test set as it was.
+TEST_F(FileCommandsTest, NoMemoryForAFileLeavesTheTestSetAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address space limit cannot be set under AddressSanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "an address space limit cannot be set under AddressSanitizer";
+#endif
+#endif
+  StartWithoutSettings(dir_.str());
+  const std::string path = dir_.Path("big.CFG");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << Line(kMagic + "1111262" + "01: Big") << "\"C\"\r\n\"Huge\xB7";
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 100; ++i) out << block;
+    out << "\"\r\n";
+  }
+  const test::ChildOutcome outcome = test::RunInChild([&]() -> std::string {
+    SetRows({Header(kCable), Step("A", {0})});
+    form_.set.name = "Kept";
+    ui_.Take();
+    // Room for the file's bytes but not for its steps besides.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                        (rlim_t{150} << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return "no limit";
+    LoadTestSet(form_, false, path);
+    std::string report;
+    for (const std::string& call : ui_.Take()) report += call + "\n";
+    if (form_.set.rows != std::vector<std::string>{Header(kCable), Step("A", {0})}) {
+      report += "rows changed\n";
+    }
+    if (form_.set.name != "Kept") report += "name changed\n";
+    return report;
+  });
+  EXPECT_EQ("message [] OK: Not enough memory to load " + path + "\n", outcome.text);
+}
+
 class SettingsTest : public FormTest {
  protected:
   TempDir dir_{"t7366-ini"};
@@ -287,8 +392,8 @@ TEST_F(SettingsTest, RewriteFailureWarnsAndKeepsTheOldFile) {
     return offset > 10 ? 0 : std::min<std::size_t>(wanted, 10);
   };
   mnuComPort_Click(form_, 4);
-  EXPECT_EQ((std::vector<std::string>{"message [] OK: WARNING: File " + Ini() +
-                                      " is write protected or not available!"}),
+  EXPECT_EQ((std::vector<std::string>{"message [] OK: WARNING: Cannot write " + Ini() +
+                                      ": No space left on device!"}),
             ui_.Take());
   EXPECT_EQ(old, TempDir::Read(Ini()));
   EXPECT_FALSE(TempDir::Exists(dir_.Path("Standard.$$$")));

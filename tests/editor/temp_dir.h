@@ -14,9 +14,13 @@ namespace t7366::test {
 class TempDir {
  public:
   explicit TempDir(const std::string& prefix) {
+    // A parameterized test's name holds a '/', which would nest the folder.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test) {
+      if (c == '/') c = '_';
+    }
     path_ = std::filesystem::temp_directory_path() /
-            (prefix + "-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            (prefix + "-" + std::to_string(::getpid()) + "-" + test);
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

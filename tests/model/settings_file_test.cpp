@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/temp_dir.h"
+#include "support/child_process.h"
 #include "support/literals.h"
 
 namespace t7366 {
@@ -60,6 +61,23 @@ TEST(SettingsParseTest, ShortHeaderReadsDefaultsLikeTheTestSetReader) {
   EXPECT_TRUE(result.data.templates.empty());
 }
 
+TEST(SettingsParseTest, HeaderWithoutColonReadsLeniently) {
+  // No ": ": port, baud rate and system are read, model 0, MCC and MNC 1,
+  // and the templates are kept.
+  const SettingsReadResult result =
+      ParseSettingsBytes(Line(kHeader + "3251262" + "07 bench") + Line(W("New Test·•••")) +
+                         Line(W("Call·1•·········•")));
+  ASSERT_FALSE(result.error) << *result.error;
+  EXPECT_EQ(3, result.data.com_port);
+  EXPECT_EQ(2, result.data.baud_rate_index);
+  EXPECT_EQ(5, result.data.system);
+  EXPECT_EQ(0, result.data.model);
+  EXPECT_EQ(1, result.data.mcc);
+  EXPECT_EQ(1, result.data.mnc);
+  EXPECT_EQ(2u, result.data.templates.size());
+  EXPECT_EQ((std::vector<std::string>{"Call"}), result.data.menu_captions);
+}
+
 TEST(SettingsParseTest, UnreadableDigitsKeepTheCallersValues) {
   const SettingsReadResult result = ParseSettingsBytes(Line(kHeader + "x: "));
   ASSERT_FALSE(result.error);
@@ -80,7 +98,6 @@ TEST(SettingsParseTest, DamagedFilesAreDestroyedAndKeepWhatWasRead) {
   const std::vector<DamagedCase> cases = {
       {"no magic", Line("TARNVIK 7x50 GSM Tester Fil 1111262: "), 0},
       {"empty file", "", 0},
-      {"no colon", Line(kHeader + "1111262"), 0},
       {"port 0", Line(kHeader + "0111262" + "01: "), 0},
       {"port 5", Line(kHeader + "5111262" + "01: "), 0},
       {"baud 4", Line(kHeader + "1411262" + "01: "), 0},
@@ -160,7 +177,8 @@ TEST_F(SettingsFileTest, FailedRewriteLeavesTheOldFileAndNoTemporaryFile) {
   TempDir::Write(Ini(), old);
   TestSetState values;
   values.baud_rate_index = 2;
-  const std::string warning = "WARNING: File " + Ini() + " is write protected or not available!";
+  // A full disk is said as such, not as a protected file.
+  const std::string warning = "WARNING: Cannot write " + Ini() + ": No space left on device!";
   for (std::size_t allowed : {std::size_t{0}, std::size_t{1}, std::size_t{40}, old.size() - 1}) {
     SCOPED_TRACE(allowed);
     const WriteLimiter limiter = [allowed](std::size_t offset, std::size_t wanted) {
@@ -176,9 +194,11 @@ TEST_F(SettingsFileTest, TemporaryNameTakenByAFolderLeavesTheOldFile) {
   const std::string old = Line(kHeader + "1111262" + "01: ");
   TempDir::Write(Ini(), old);
   std::filesystem::create_directory(Temp());
-  EXPECT_EQ("WARNING: File " + Ini() + " is write protected or not available!",
-            WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
+  EXPECT_EQ(
+      "WARNING: Cannot write " + Ini() + ": " + Temp() + " is in the way and cannot be removed!",
+      WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
   EXPECT_EQ(old, TempDir::Read(Ini()));
+  EXPECT_TRUE(std::filesystem::is_directory(Temp()));
 }
 
 TEST_F(SettingsFileTest, MissingFolderOrFileGivesTheWarning) {
@@ -188,6 +208,99 @@ TEST_F(SettingsFileTest, MissingFolderOrFileGivesTheWarning) {
   EXPECT_EQ("WARNING: File " + Ini() + " is write protected or not available!",
             WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
   EXPECT_FALSE(TempDir::Exists(Ini()));
+}
+
+// Whatever the reader accepts is written back so that it reads the same.
+TEST_F(SettingsFileTest, RewrittenFileReadsAsTheOldOneDid) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"unquoted template with a double quote",
+       Line(kHeader + "1111262" + "01: x") + Line(W("New Test·•••")) + W("Say \"hi\"·•••\r\n")},
+      {"unquoted header with a double quote in its free text",
+       kHeader + "1111262" + "01: my \"bench\"\r\n" + Line(W("New Test·•••"))},
+      {"values after commas, blanks and an unclosed quote",
+       kHeader + "1111262" + "01: a,  " + W("Two·•••  ,\"Three·1•\r\nrest")},
+      {"header without \": \"", Line(kHeader + "2131262" + "01") + Line(W("New Test·•••"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SettingsReadResult before = ParseSettingsBytes(c.bytes);
+    ASSERT_FALSE(before.error) << *before.error;
+    TempDir::Write(Ini(), c.bytes);
+    TestSetState values;
+    values.com_port = 4;
+    EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values));
+    const SettingsReadResult after = ReadSettingsFile(dir_.str());
+    ASSERT_FALSE(after.error) << *after.error;
+    EXPECT_EQ(before.data.templates, after.data.templates);
+    EXPECT_EQ(before.data.menu_captions, after.data.menu_captions);
+    EXPECT_EQ(4, after.data.com_port);
+  }
+  // The free text is kept (its double quotes as apostrophes); a header
+  // without ": " has none.
+  TempDir::Write(Ini(), kHeader + "1111262" + "01: my \"bench\", 2\r\n");
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), TestSetState{}));
+  EXPECT_EQ(Line(kHeader + "1110000" + "00: my 'bench'") + Line("2"), TempDir::Read(Ini()));
+  TempDir::Write(Ini(), Line(kHeader + "2131262" + "01"));
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), TestSetState{}));
+  EXPECT_EQ(Line(kHeader + "1110000" + "00: "), TempDir::Read(Ini()));
+}
+
+// "Standard.$$$" is created afresh: a stale file of a crash is removed, but
+// a link there is never followed and nothing but a regular file is removed.
+TEST_F(SettingsFileTest, TemporaryFileIsCreatedExclusivelyAndNeverThroughALink) {
+  const std::string old = Line(kHeader + "1111262" + "01: ") + Line(W("New Test·•••"));
+  TestSetState values;
+  values.baud_rate_index = 3;
+  const std::string written = RewriteSettingsBytes(old, values);
+
+  TempDir::Write(Ini(), old);
+  TempDir::Write(Temp(), "stale content of an interrupted rewrite");
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values));
+  EXPECT_EQ(written, TempDir::Read(Ini()));
+  EXPECT_FALSE(TempDir::Exists(Temp()));
+
+  const std::string victim = dir_.Path("victim");
+  TempDir::Write(victim, "not to be touched");
+  TempDir::Write(Ini(), old);
+  std::filesystem::create_symlink(victim, Temp());
+  EXPECT_EQ(
+      "WARNING: Cannot write " + Ini() + ": " + Temp() + " is in the way and cannot be removed!",
+      WriteSettingsFile(dir_.str(), values).value_or(""));
+  EXPECT_EQ("not to be touched", TempDir::Read(victim));
+  EXPECT_TRUE(std::filesystem::is_symlink(Temp()));
+  EXPECT_EQ(old, TempDir::Read(Ini()));
+}
+
+TEST_F(SettingsFileTest, LinkedSettingsFileIsRewrittenWhereItIs) {
+  const std::string old = Line(kHeader + "1111262" + "01: ") + Line(W("New Test·•••"));
+  std::filesystem::create_directories(dir_.Path("shared"));
+  const std::string real = dir_.Path("shared/ZA7V50.INI");
+  TempDir::Write(real, old);
+  std::filesystem::create_symlink("shared/ZA7V50.INI", Ini());
+  TestSetState values;
+  values.com_port = 2;
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values));
+  EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
+  EXPECT_EQ(RewriteSettingsBytes(old, values), TempDir::Read(real));
+  EXPECT_FALSE(TempDir::Exists(dir_.Path("shared/Standard.$$$")));
+  EXPECT_FALSE(TempDir::Exists(Temp()));
+}
+
+// A settings file that is there but cannot be read is not called missing.
+TEST_F(SettingsFileTest, UnreadableFileSaysWhy) {
+  std::filesystem::create_directories(Ini());
+  EXPECT_EQ(Ini() + " is a folder, not a settings file",
+            ReadSettingsFile(dir_.str()).error.value_or(""));
+  std::filesystem::remove(Ini());
+  TempDir::Write(Ini(), Line(kHeader + "1111262" + "01: "));
+  ::chmod(Ini().c_str(), 0);
+  const test::ChildOutcome outcome = test::RunInChild(
+      [&] { return ReadSettingsFile(dir_.str()).error.value_or(""); }, {.as_other_user = true});
+  EXPECT_EQ("Cannot read " + Ini() + ": Permission denied", outcome.text);
 }
 
 }  // namespace
