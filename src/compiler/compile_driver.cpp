@@ -261,7 +261,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   if (Aborted(run)) {
     // Nothing to write; no write failed.
     outcome.state = run.state;
-    return outcome;
+    return;
   }
   host.SetBusyCursor(true);
   outcome.bytes = TakeScriptBytes(run.records, encoding);

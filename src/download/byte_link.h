@@ -45,7 +45,7 @@ struct [[nodiscard]] LinkResult {
   bool ok() const { return !error.has_value(); }
 };
 
-struct [[nodiscard]] WriteResult {
+struct [[nodiscard]] LinkWriteResult {
   std::size_t accepted = 0;  // bytes taken into the output queue
   std::optional<LinkError> error;
   bool ok() const { return !error.has_value(); }
@@ -71,7 +71,7 @@ class ByteLink {
   virtual bool IsOpen() const = 0;
   // Takes as many bytes as the output queue has room for, without waiting
   // for the line.
-  virtual WriteResult Write(std::string_view bytes) = 0;
+  virtual LinkWriteResult Write(std::string_view bytes) = 0;
   // Bytes written but not yet sent: the program's buffer and the driver's.
   virtual std::size_t QueuedBytes() const = 0;
   // Non-blocking: the first call starts waiting until every written byte has

@@ -48,7 +48,7 @@ void Transfer::WriteChunks() {
   while (written_ < all.size()) {
     const std::size_t size = std::min(config_.chunk_size, all.size() - written_);
     if (queued_ > 0 && queued_ + size > config_.high_water) break;
-    const WriteResult write = link_.Write(all.substr(written_, size));
+    const LinkWriteResult write = link_.Write(all.substr(written_, size));
     if (!write.ok()) {
       Fail(*write.error);
       return;

@@ -62,8 +62,8 @@ class FakeLink : public ByteLink {
     return result;
   }
   bool IsOpen() const override { return open; }
-  WriteResult Write(std::string_view bytes) override {
-    WriteResult result;
+  LinkWriteResult Write(std::string_view bytes) override {
+    LinkWriteResult result;
     if (fault) ++writes_after_fault;
     if (next_write_error) {
       result.error = next_write_error;

@@ -148,8 +148,8 @@ bool QtSerialLink::IsOpen() const {
   return port_.isOpen();
 }
 
-WriteResult QtSerialLink::Write(std::string_view bytes) {
-  WriteResult result;
+LinkWriteResult QtSerialLink::Write(std::string_view bytes) {
+  LinkWriteResult result;
   if (fault_) {
     result.error = fault_;
     return result;

@@ -23,7 +23,7 @@ class QtSerialLink final : public QObject, public ByteLink {
 
   LinkResult Open(const std::string& device, const LinkSettings& settings) override;
   bool IsOpen() const override;
-  WriteResult Write(std::string_view bytes) override;
+  LinkWriteResult Write(std::string_view bytes) override;
   std::size_t QueuedBytes() const override;
   DrainResult Drain() override;
   void DiscardOutput() override;
