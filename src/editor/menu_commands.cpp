@@ -126,7 +126,7 @@ void mnuFile_Click(MainForm& form, int index) {
   }
 }
 
-int InsertStep(MainForm& form, const std::string& record) {
+int InsertStep(MainForm& form, std::string record) {
   if (record.empty()) return -1;
   form.set.modified = true;
   const int at = InsertRow(form, form.TestList.list_index + 1, record);
