@@ -90,6 +90,24 @@ TEST_F(ListEditingTest, CopyWithoutSelectionAsksToChooseATest) {
   EXPECT_EQ(2, window.testList()->currentIndex().row());
 }
 
+TEST_F(ListEditingTest, AClickOnTheRowStillHighlightedAfterACancelledNewShowsIt) {
+  ClickRow(1);
+  test::TypeInto(window.testName(), "Renamed");
+  test::ThenAnswer(driver, seen, QMessageBox::Cancel);
+  window.fileAction(0)->trigger();  // "&New"
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ("File not saved! Save?", seen[0].text);
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_EQ(1, window.testList()->currentIndex().row());
+
+  ClickRow(1);
+  EXPECT_EQ("Renamed", window.testName()->text());
+  EXPECT_TRUE(window.testName()->isEnabled());
+  test::TypeInto(window.testName(), "Again");
+  EXPECT_EQ("Again", RowShown(1));
+}
+
 TEST_F(ListEditingTest, ClickOnAnotherRowWithAnInvalidSettingKeepsTheStep) {
   ClickRow(1);
   const QString name = window.testName()->text();
