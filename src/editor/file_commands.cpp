@@ -5,6 +5,7 @@
 #include "editor/test_list.h"
 #include "model/names.h"
 #include "model/settings_file.h"
+#include "model/step_record.h"
 
 namespace t7366 {
 namespace {
@@ -113,6 +114,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
   SetTestSetIndex(form, file.model);
   form.set.mcc = file.mcc;
   form.set.mnc = file.mnc;
+  for (std::string& row : file.rows) RepairStepName(row);
   if (!add) {
     SetOption(form, OptionArray::kSystem, file.system, true);
     SetTestSetName(form, file.name);

@@ -6,6 +6,7 @@
 #include "editor/temp_dir.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
+#include "model/step_record.h"
 
 namespace t7366 {
 namespace {
@@ -224,6 +225,57 @@ TEST_F(FileCommandsTest, LoadFailureKeepsTheRowsReadSoFar) {
   LoadTestSet(form_, false, path);
   EXPECT_EQ((std::vector<std::string>{"message [] OK: " + path + " is not a config file"}),
             ui_.Take());
+}
+
+TEST_F(FileCommandsTest, SeparatorsTypedIntoNamesAreDroppedSoTheSetLoadsBackAsSaved) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Header(kCable), Step("A", {0, 8}, {"-60.0"})});
+  SetTestListIndex(form_, 1);
+  SetTestName(form_, W("A·b•c"));
+  EXPECT_EQ("Abc", form_.TestName.text);
+  SetTestSetName(form_, W("Set·1•"));
+  EXPECT_EQ("Set1", form_.set.name);
+  const std::vector<std::string> rows = {Header(kCable), Step("Abc", {0, 8}, {"-60.0"})};
+  EXPECT_EQ(rows, form_.set.rows);
+
+  const std::string path = dir_.Path("names.CFG");
+  ASSERT_FALSE(SaveTestSetFile(form_.set, path));
+  SetRows({});
+  LoadTestSet(form_, false, path);
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ(rows, form_.set.rows);
+  EXPECT_EQ("Set1", form_.set.name);
+  SetTestListIndex(form_, 1);
+  EXPECT_EQ("Abc", form_.TestName.text);
+  EXPECT_EQ(1, form_.ChkCall[0].value);
+  EXPECT_EQ(1, form_.ChkMeas[1].value);
+  EXPECT_EQ("-60.0", form_.TxtSetting[0].text);
+}
+
+TEST_F(FileCommandsTest, NamesWithSeparatorsInAFileLoadWhole) {
+  StartWithoutSettings(dir_.str());
+  // What an earlier version wrote for a step name typed with a middle dot
+  // (the line keeps the five TABs before the option flags) and for one with a
+  // bullet, and a test set name with both.
+  std::string dotted = Step("Name", {0, 8}, {"-60.0"}, W("x·"));
+  dotted.insert(2, W("·"));
+  std::string bulleted = Step("Bb", {1});
+  bulleted.insert(1, W("•"));
+  const std::string path = dir_.Path("old.CFG");
+  TempDir::Write(path, Line(kMagic + "1121262" + W("01: Old·Set•")) + Line("C") +
+                           Line(RowToFileLine(dotted)) + Line(RowToFileLine(bulleted)));
+  LoadTestSet(form_, false, path);
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ((std::vector<std::string>{Header(kCable), Step("Name", {0, 8}, {"-60.0"}, W("x·")),
+                                      Step("Bb", {1})}),
+            form_.set.rows);
+  EXPECT_EQ("OldSet", form_.set.name);
+  EXPECT_FALSE(form_.set.modified);
+  SetTestListIndex(form_, 1);
+  EXPECT_EQ("Name", form_.TestName.text);
+  EXPECT_EQ(1, form_.ChkMeas[1].value);
+  SetTestListIndex(form_, 2);
+  EXPECT_FALSE(form_.set.modified) << "the loaded records are whole already";
 }
 
 class SettingsTest : public FormTest {

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "editor/compile_commands.h"
 #include "editor/dialog_inputs.h"
@@ -77,6 +78,31 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
 }
 
 }  // namespace
+// Keeps the middle dot and the bullet out of a name box as the user types or
+// pastes, with the cursor where it was: the editor drops them from the name
+// (SetTestName, SetTestSetName), and the box shows what the editor keeps.
+class NameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    QString kept;
+    kept.reserve(input.size());
+    int kept_pos = pos;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      const std::string cp1252 = FromQt(QString(input[i]));
+      if (cp1252.size() == 1 && IsRecordSeparator(cp1252[0])) {
+        if (i < pos) --kept_pos;
+        continue;
+      }
+      kept += input[i];
+    }
+    input = kept;
+    pos = kept_pos;
+    return Acceptable;
+  }
+};
+
 
 QString MessageText(std::string_view cp1252) {
   QString text = ToQt(cp1252);
@@ -235,6 +261,7 @@ void MainWindow::BuildControls() {
   top->addWidget(test_set_, 1);
   top->addWidget(btn_settings_[1]);
   outer->addLayout(top);
+  test_set_name_->setValidator(new NameValidator(test_set_name_));
 
   auto* splitter = new QSplitter(Qt::Horizontal, central);
   outer->addWidget(splitter, 1);
@@ -277,6 +304,7 @@ void MainWindow::BuildControls() {
   auto make_button = [](QWidget* parent, QPushButton*& slot) {
     slot = new QPushButton(parent);
     slot->setAutoDefault(false);
+  test_name_->setValidator(new NameValidator(test_name_));
     return slot;
   };
 
