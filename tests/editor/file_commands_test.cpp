@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/dialogs/network_dialog.h"
 #include "editor/form_fixture.h"
 #include "editor/temp_dir.h"
 #include "model/quoted_file.h"
@@ -276,6 +277,40 @@ TEST_F(FileCommandsTest, NamesWithSeparatorsInAFileLoadWhole) {
   EXPECT_EQ(1, form_.ChkMeas[1].value);
   SetTestListIndex(form_, 2);
   EXPECT_FALSE(form_.set.modified) << "the loaded records are whole already";
+}
+
+TEST_F(FileCommandsTest, EveryNetworkCodeTheDialogTakesComesBackFromTheFile) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Header(kCable), Step("A", {0})});
+  SetTestSetIndex(form_, 2);
+  struct Case {
+    const char* mcc;
+    const char* mnc;
+  };
+  // The edges of the file's three and two digits, and values outside them.
+  const Case cases[] = {{"0", "0"},   {"999", "99"}, {"262", "2"},  {"1000", "1"},
+                        {"1", "100"}, {"-5", "2"},   {"262", "-1"}, {"32767", "1"}};
+  const std::string path = dir_.Path("codes.CFG");
+  for (const Case& c : cases) {
+    form_.set.mcc = 1;
+    form_.set.mnc = 1;
+    dialogs::NetworkDialog dialog = dialogs::OpenNetworkDialog(form_.set.mcc, form_.set.mnc);
+    dialog.boxes[dialogs::kMccBox].text = c.mcc;
+    dialog.boxes[dialogs::kMncBox].text = c.mnc;
+    if (!dialogs::PressNetworkOk(dialog, form_.set.mcc, form_.set.mnc).stored) {
+      EXPECT_EQ(1, form_.set.mcc) << c.mcc << " " << c.mnc;
+      continue;
+    }
+    const int mcc = form_.set.mcc;
+    const int mnc = form_.set.mnc;
+    ASSERT_FALSE(SaveTestSetFile(form_.set, path));
+    form_.set.mcc = form_.set.mnc = 7;
+    LoadTestSet(form_, false, path);
+    EXPECT_TRUE(ui_.Take().empty());
+    EXPECT_EQ(mcc, form_.set.mcc) << c.mcc << " " << c.mnc;
+    EXPECT_EQ(mnc, form_.set.mnc) << c.mcc << " " << c.mnc;
+    EXPECT_EQ(2, form_.set.model);
+  }
 }
 
 class SettingsTest : public FormTest {
