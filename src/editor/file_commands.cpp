@@ -105,16 +105,21 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
     path = form.set.file_name;
     if (!ChooseFile(form, title, path, false)) return;
   }
-  if (!add) ClearRows(form);
+  if (!add) {
+    ClearRows(form);
+    // Named again once the rows are in: a load that runs out of memory on the
+    // way leaves no list that a save would write over a file.
+    form.set.file_name.clear();
+  }
 
   TestSetState file = HeaderCopy(form.set);
   const std::optional<std::string> error = LoadTestSetFile(file, add, path);
+  for (std::string& row : file.rows) RepairStepName(row);
   // The header's values reach the controls as reading them would set them:
   // a model or system change walks the rows that are in the list so far.
   SetTestSetIndex(form, file.model);
   form.set.mcc = file.mcc;
   form.set.mnc = file.mnc;
-  for (std::string& row : file.rows) RepairStepName(row);
   if (!add) {
     SetOption(form, OptionArray::kSystem, file.system, true);
     SetTestSetName(form, file.name);

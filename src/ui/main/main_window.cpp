@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include "editor/command_guard.h"
 #include "editor/compile_commands.h"
 #include "editor/dialog_inputs.h"
 #include "editor/interlocks.h"
@@ -77,7 +78,6 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-}  // namespace
 // Keeps the middle dot and the bullet out of a name box as the user types or
 // pastes, with the cursor where it was: the editor drops them from the name
 // (SetTestName, SetTestSetName), and the box shows what the editor keeps.
@@ -103,6 +103,7 @@ class NameValidator : public QValidator {
   }
 };
 
+}  // namespace
 
 QString MessageText(std::string_view cp1252) {
   QString text = ToQt(cp1252);
@@ -156,9 +157,23 @@ void MainWindow::Start(const std::string& command_line, const std::string& start
 }
 
 template <typename Handler>
+void MainWindow::Guarded(Handler&& handler) {
+  // Nothing may leave a slot by an exception: it would end the program.
+  if (!RunHandler(form_, std::forward<Handler>(handler))) EndStoppedHandler();
+}
+
+template <typename Handler>
 void MainWindow::Act(Handler&& handler) {
-  handler();
-  Render();
+  Guarded([&] {
+    handler();
+    Render();
+  });
+}
+
+void MainWindow::EndStoppedHandler() {
+  while (busy_depth_ > 0) SetBusyCursor(false);
+  rendering_ = false;
+  RunUnlessOutOfMemory([this] { Render(); }, [this] { rendering_ = false; });
 }
 
 void MainWindow::BuildMenus() {
@@ -246,6 +261,7 @@ void MainWindow::BuildControls() {
   auto* top = new QHBoxLayout;
   test_set_name_ = new QLineEdit(central);
   test_set_name_->setObjectName(QStringLiteral("TestSetName"));
+  test_set_name_->setValidator(new NameValidator(test_set_name_));
   label_main_[0] = new QLabel(central);
   label_main_[0]->setBuddy(test_set_name_);
   test_set_ = new QComboBox(central);
@@ -261,7 +277,6 @@ void MainWindow::BuildControls() {
   top->addWidget(test_set_, 1);
   top->addWidget(btn_settings_[1]);
   outer->addLayout(top);
-  test_set_name_->setValidator(new NameValidator(test_set_name_));
 
   auto* splitter = new QSplitter(Qt::Horizontal, central);
   outer->addWidget(splitter, 1);
@@ -289,6 +304,7 @@ void MainWindow::BuildControls() {
   grid->setContentsMargins(0, 0, 0, 0);
   test_name_ = new QLineEdit(right);
   test_name_->setObjectName(QStringLiteral("TestName"));
+  test_name_->setValidator(new NameValidator(test_name_));
   label_[0] = new QLabel(right);
   label_[0]->setBuddy(test_name_);
   auto* name_row = new QHBoxLayout;
@@ -304,7 +320,6 @@ void MainWindow::BuildControls() {
   auto make_button = [](QWidget* parent, QPushButton*& slot) {
     slot = new QPushButton(parent);
     slot->setAutoDefault(false);
-  test_name_->setValidator(new NameValidator(test_name_));
     return slot;
   };
 
@@ -470,7 +485,7 @@ void MainWindow::BuildControls() {
             // A setting that failed its check when the click took the focus
             // from it keeps its step shown until it is corrected.
             if (invalid_setting_ >= 0) {
-              Render();
+              Guarded([this] { Render(); });
               return;
             }
             Act([&] { SetTestListIndex(form_, current.isValid() ? current.row() : -1); });
@@ -502,7 +517,7 @@ void MainWindow::BuildControls() {
     QLineEdit* box = txt_setting_[static_cast<std::size_t>(i)];
     box->setObjectName(QStringLiteral("TxtSetting%1").arg(i));
     connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-      form_.TxtSetting[static_cast<std::size_t>(i)].text = FromQt(text);
+      Guarded([&] { form_.TxtSetting[static_cast<std::size_t>(i)].text = FromQt(text); });
     });
     // Leaving the box is seen by the window's application-wide event filter;
     // a filter on the box as well would run the check twice.
