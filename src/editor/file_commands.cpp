@@ -8,6 +8,7 @@
 #include "editor/test_list.h"
 #include "model/names.h"
 #include "model/settings_file.h"
+#include "model/step_record.h"
 
 namespace t7366 {
 namespace {
@@ -131,6 +132,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
   std::optional<std::string> error = std::move(file.error);
   try {
     if (!error) error = LoadTestSetBytes(loaded, add, path, file.bytes);
+    for (std::string& row : loaded.rows) RepairStepName(row);
     file.bytes = std::string();  // not needed any more: the rows hold the steps
     if (add) form.set.rows.reserve(form.set.rows.size() + loaded.rows.size());
   } catch (const std::bad_alloc&) {
@@ -145,7 +147,12 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
     return;
   }
 
-  if (!add) ClearRows(form);
+  if (!add) {
+    ClearRows(form);
+    // Named again once the rows are in: a load that runs out of memory on the
+    // way leaves no list that a save would write over a file.
+    form.set.file_name.clear();
+  }
   // The header's values reach the controls as reading them would set them:
   // a model or system change walks the rows that are in the list so far.
   SetTestSetIndex(form, loaded.model);

@@ -1,7 +1,10 @@
 #include "editor/main_form.h"
 
+#include <utility>
+
 #include "editor/interlocks.h"
 #include "model/names.h"
+#include "model/text.h"
 
 namespace t7366 {
 namespace {
@@ -183,15 +186,17 @@ void SetTchSelected(MainForm& form, int list, int row, bool selected) {
   TCHList_Click(form, list);
 }
 
-void SetTestName(MainForm& form, const std::string& text) {
+void SetTestName(MainForm& form, std::string text) {
+  DropRecordSeparators(text);
   if (form.TestName.text == text) return;
-  form.TestName.text = text;
+  form.TestName.text = std::move(text);
   TestName_Change(form);
 }
 
-void SetTestSetName(MainForm& form, const std::string& text) {
+void SetTestSetName(MainForm& form, std::string text) {
+  DropRecordSeparators(text);
   if (form.set.name == text) return;
-  form.set.name = text;
+  form.set.name = std::move(text);
   TestSetName_Change(form);
 }
 

@@ -31,6 +31,17 @@ int RowCount(const MainForm& form) {
   return static_cast<int>(form.set.rows.size());
 }
 
+// The commands that unload the step first ("&New", "&Load File" and the test
+// list commands) leave the selection on its row when they are cancelled or
+// do not move it. That row is loaded again: a highlighted row is always the
+// step shown, so that later edits are stored into it and a click on it,
+// which selects nothing new, is not lost.
+void ShowSelectedStepAgain(MainForm& form) {
+  if (form.CurrentStepIndex == -1 && form.TestList.list_index >= 0) {
+    SetTestListIndex(form, form.TestList.list_index);
+  }
+}
+
 void MoveRow(MainForm& form, int sel, int delta) {
   std::string text = std::move(form.set.rows[static_cast<std::size_t>(sel)]);
   RemoveRow(form, sel);
@@ -94,7 +105,7 @@ void mnuFile_Click(MainForm& form, int index) {
     case 0:
       form.CurrentStepIndex = -1;
       LoadStep(form, form.CurrentStepIndex);
-      if (!AskSaveIfModified(form, "File New")) return;
+      if (!AskSaveIfModified(form, "File New")) break;
       form.set.file_name.clear();
       UpdateTitle(form);
       ClearRows(form);
@@ -124,9 +135,10 @@ void mnuFile_Click(MainForm& form, int index) {
     default:
       break;
   }
+  ShowSelectedStepAgain(form);
 }
 
-int InsertStep(MainForm& form, const std::string& record) {
+int InsertStep(MainForm& form, std::string record) {
   if (record.empty()) return -1;
   form.set.modified = true;
   const int at = InsertRow(form, form.TestList.list_index + 1, record);
@@ -204,11 +216,7 @@ void mnuTest_Click(MainForm& form, int index) {
     default:
       break;
   }
-  // A command that left the selection alone shows the selected row again,
-  // so that later edits are stored into it.
-  if (form.CurrentStepIndex == -1 && form.TestList.list_index >= 0) {
-    SetTestListIndex(form, form.TestList.list_index);
-  }
+  ShowSelectedStepAgain(form);
 }
 
 void mnuStandard_Click(MainForm& form, int index) {

@@ -40,8 +40,9 @@ void BtnText_Click(MainForm& form, int index);
 void AddCableAirCoupler(MainForm& form, int kind);
 
 // Inserts a record below the selected row and selects the first row equal
-// to it. Returns the new row's index, -1 for an empty record.
-int InsertStep(MainForm& form, const std::string& record);
+// to it. Returns the new row's index, -1 for an empty record. The record is
+// taken by value: callers pass rows of the list it grows.
+int InsertStep(MainForm& form, std::string record);
 
 // True when a non-empty row is selected; else tells the user.
 bool CheckStepSelected(MainForm& form);

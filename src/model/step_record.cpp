@@ -12,6 +12,16 @@ constexpr std::array<std::string_view, 4> kCaptions = {
 
 constexpr std::string_view kHeaderTail = "$$$";
 
+// Whether option flags start at `from`: nothing but "0" and "1" up to the next
+// bullet or the end. Stops at the first other character, so that trying every
+// candidate position of a record reads each character about once.
+bool FlagsAt(std::string_view record, std::size_t from) {
+  for (std::size_t i = from; i < record.size() && record[i] != kBullet; ++i) {
+    if (record[i] != '0' && record[i] != '1') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view GroupHeaderCaption(int kind) {
@@ -170,6 +180,42 @@ std::string_view RecordFlags(std::string_view record) {
 std::string_view RowCaption(std::string_view row) {
   const std::size_t tabs = row.find(kFiveTabs);
   return tabs == std::string_view::npos ? row : row.substr(0, tabs);
+}
+
+bool RepairStepName(std::string& record) {
+  if (IsHeaderRow(record)) return false;
+  const std::size_t dot = record.find(kMiddleDot);
+  if (dot == std::string::npos || dot < kFiveTabs.size()) return false;
+  const std::size_t tabs = dot - kFiveTabs.size();
+  if (std::string_view(record).substr(tabs, kFiveTabs.size()) != kFiveTabs) return false;
+
+  const bool flags_follow = FlagsAt(record, dot + 1);
+  // Nearly every record: its name ends at the first middle dot and holds no
+  // bullet.
+  if (flags_follow && std::string_view(record).substr(0, tabs).find(kBullet) == std::string::npos) {
+    return false;
+  }
+
+  std::string name = record.substr(0, tabs);
+  std::size_t name_end = tabs;  // where the five TABs of the name field start
+  if (!flags_follow) {
+    std::string marker(kFiveTabs);
+    marker += kMiddleDot;
+    std::size_t found = std::string::npos;
+    for (std::size_t at = record.find(marker, dot + 1); at != std::string::npos;
+         at = record.find(marker, at + 1)) {
+      if (FlagsAt(record, at + marker.size())) {
+        found = at;
+        break;
+      }
+    }
+    if (found == std::string::npos) return false;
+    name.append(record, dot + 1, found - dot - 1);
+    name_end = found;
+  }
+  DropRecordSeparators(name);
+  record.replace(0, name_end, name);
+  return true;
 }
 
 }  // namespace t7366

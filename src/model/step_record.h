@@ -88,4 +88,13 @@ std::string_view RecordFlags(std::string_view record);
 // The visible part of a row: the text before its five TABs.
 std::string_view RowCaption(std::string_view row);
 
+// A step record read from a file, with its name made whole: a name that held
+// middle dots was cut at the first one when it was read back (its file line
+// kept the five TABs in front of the option flags, so the reader put a second
+// set in front of that dot), and bullets have no place in a name. The name
+// runs to the five TABs and middle dot that option flags follow and loses
+// those characters. Records of another shape are left alone. Returns whether
+// the record changed.
+bool RepairStepName(std::string& record);
+
 }  // namespace t7366

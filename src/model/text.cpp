@@ -103,4 +103,12 @@ void ReplaceDoubleQuotes(std::string& text) {
   }
 }
 
+bool IsRecordSeparator(char c) {
+  return c == kMiddleDot || c == kBullet;
+}
+
+void DropRecordSeparators(std::string& text) {
+  std::erase_if(text, IsRecordSeparator);
+}
+
 }  // namespace t7366

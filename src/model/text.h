@@ -27,4 +27,10 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // a double quote because the file format uses it as the value delimiter.
 void ReplaceDoubleQuotes(std::string& text);
 
+// The middle dot and the bullet end a record's fields and sections, so a
+// name or text that the user types never holds one.
+bool IsRecordSeparator(char c);
+// Removes every middle dot and bullet.
+void DropRecordSeparators(std::string& text);
+
 }  // namespace t7366

@@ -28,17 +28,17 @@ struct ReadCase {
 class ReadNetworkCodeTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadNetworkCodeTest, ReadsTheLeadingNumberRoundedHalfToEven) {
-  EXPECT_EQ(GetParam().value, ReadNetworkCode(GetParam().text)) << GetParam().text;
+  EXPECT_EQ(GetParam().value, ReadNetworkCode(GetParam().text, kMccMax)) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadNetworkCodeTest,
     ::testing::Values(ReadCase{"262", 262}, ReadCase{"12ab", 12}, ReadCase{"abc", 0},
                       ReadCase{"", 0}, ReadCase{" 7", 7}, ReadCase{"2.5", 2}, ReadCase{"3.5", 4},
-                      ReadCase{"2.51", 3}, ReadCase{"001", 1}, ReadCase{"32767", 32767},
-                      ReadCase{"32767.5", std::nullopt}, ReadCase{"32768", std::nullopt},
-                      ReadCase{"99999999999", std::nullopt}, ReadCase{"-1", std::nullopt},
-                      ReadCase{"-0.4", 0}));
+                      ReadCase{"2.51", 3}, ReadCase{"001", 1}, ReadCase{"999", 999},
+                      ReadCase{"999.5", std::nullopt}, ReadCase{"1000", std::nullopt},
+                      ReadCase{"32768", std::nullopt}, ReadCase{"99999999999", std::nullopt},
+                      ReadCase{"-1", std::nullopt}, ReadCase{"-0.4", 0}));
 
 TEST(NetworkDialog, OkStoresBothCodesAndTheNextOpeningShowsThem) {
   int mcc = 1;
@@ -72,11 +72,14 @@ TEST(NetworkDialog, ValuesThatDoNotFitAreRefusedAndNothingIsStored) {
     std::string mcc_text;
     std::string mnc_text;
     int focus;
+    std::string message;
   };
-  const std::vector<Case> cases = {{"40000", "1", kMccBox},
-                                   {"1", "70000", kMncBox},
-                                   {"-3", "1", kMccBox},
-                                   {"70000", "70000", kMccBox}};
+  const std::string mcc_range = "Insert Value between 0 and 999";
+  const std::string mnc_range = "Insert Value between 0 and 99";
+  const std::vector<Case> cases = {
+      {"1000", "1", kMccBox, mcc_range},  {"1", "100", kMncBox, mnc_range},
+      {"-3", "1", kMccBox, mcc_range},    {"1", "-1", kMncBox, mnc_range},
+      {"40000", "1", kMccBox, mcc_range}, {"70000", "70000", kMccBox, mcc_range}};
   for (const Case& c : cases) {
     int mcc = 262;
     int mnc = 2;
@@ -87,7 +90,7 @@ TEST(NetworkDialog, ValuesThatDoNotFitAreRefusedAndNothingIsStored) {
     EXPECT_FALSE(step.closed) << c.mcc_text;
     EXPECT_FALSE(step.stored);
     ASSERT_TRUE(step.message.has_value());
-    EXPECT_EQ("Insert Value between 0 and 32767", step.message->text);
+    EXPECT_EQ(c.message, step.message->text);
     EXPECT_EQ(MsgButtons::kOk, step.message->buttons);
     EXPECT_EQ(c.focus, step.focus_box);
     EXPECT_EQ(262, mcc);

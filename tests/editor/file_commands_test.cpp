@@ -6,10 +6,12 @@
 
 #include <fstream>
 
+#include "editor/dialogs/network_dialog.h"
 #include "editor/form_fixture.h"
 #include "editor/temp_dir.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
+#include "model/step_record.h"
 #include "support/child_process.h"
 
 namespace t7366 {
@@ -329,6 +331,90 @@ TEST_F(FileCommandsTest, NoMemoryForAFileLeavesTheTestSetAsItWas) {
     return report;
   });
   EXPECT_EQ("message [] OK: Not enough memory to load " + path + "\n", outcome.text);
+
+TEST_F(FileCommandsTest, SeparatorsTypedIntoNamesAreDroppedSoTheSetLoadsBackAsSaved) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Header(kCable), Step("A", {0, 8}, {"-60.0"})});
+  SetTestListIndex(form_, 1);
+  SetTestName(form_, W("A·b•c"));
+  EXPECT_EQ("Abc", form_.TestName.text);
+  SetTestSetName(form_, W("Set·1•"));
+  EXPECT_EQ("Set1", form_.set.name);
+  const std::vector<std::string> rows = {Header(kCable), Step("Abc", {0, 8}, {"-60.0"})};
+  EXPECT_EQ(rows, form_.set.rows);
+
+  const std::string path = dir_.Path("names.CFG");
+  ASSERT_FALSE(SaveTestSetFile(form_.set, path));
+  SetRows({});
+  LoadTestSet(form_, false, path);
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ(rows, form_.set.rows);
+  EXPECT_EQ("Set1", form_.set.name);
+  SetTestListIndex(form_, 1);
+  EXPECT_EQ("Abc", form_.TestName.text);
+  EXPECT_EQ(1, form_.ChkCall[0].value);
+  EXPECT_EQ(1, form_.ChkMeas[1].value);
+  EXPECT_EQ("-60.0", form_.TxtSetting[0].text);
+}
+
+TEST_F(FileCommandsTest, NamesWithSeparatorsInAFileLoadWhole) {
+  StartWithoutSettings(dir_.str());
+  // What an earlier version wrote for a step name typed with a middle dot
+  // (the line keeps the five TABs before the option flags) and for one with a
+  // bullet, and a test set name with both.
+  std::string dotted = Step("Name", {0, 8}, {"-60.0"}, W("x·"));
+  dotted.insert(2, W("·"));
+  std::string bulleted = Step("Bb", {1});
+  bulleted.insert(1, W("•"));
+  const std::string path = dir_.Path("old.CFG");
+  TempDir::Write(path, Line(kMagic + "1121262" + W("01: Old·Set•")) + Line("C") +
+                           Line(RowToFileLine(dotted)) + Line(RowToFileLine(bulleted)));
+  LoadTestSet(form_, false, path);
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ((std::vector<std::string>{Header(kCable), Step("Name", {0, 8}, {"-60.0"}, W("x·")),
+                                      Step("Bb", {1})}),
+            form_.set.rows);
+  EXPECT_EQ("OldSet", form_.set.name);
+  EXPECT_FALSE(form_.set.modified);
+  SetTestListIndex(form_, 1);
+  EXPECT_EQ("Name", form_.TestName.text);
+  EXPECT_EQ(1, form_.ChkMeas[1].value);
+  SetTestListIndex(form_, 2);
+  EXPECT_FALSE(form_.set.modified) << "the loaded records are whole already";
+}
+
+TEST_F(FileCommandsTest, EveryNetworkCodeTheDialogTakesComesBackFromTheFile) {
+  StartWithoutSettings(dir_.str());
+  SetRows({Header(kCable), Step("A", {0})});
+  SetTestSetIndex(form_, 2);
+  struct Case {
+    const char* mcc;
+    const char* mnc;
+  };
+  // The edges of the file's three and two digits, and values outside them.
+  const Case cases[] = {{"0", "0"},   {"999", "99"}, {"262", "2"},  {"1000", "1"},
+                        {"1", "100"}, {"-5", "2"},   {"262", "-1"}, {"32767", "1"}};
+  const std::string path = dir_.Path("codes.CFG");
+  for (const Case& c : cases) {
+    form_.set.mcc = 1;
+    form_.set.mnc = 1;
+    dialogs::NetworkDialog dialog = dialogs::OpenNetworkDialog(form_.set.mcc, form_.set.mnc);
+    dialog.boxes[dialogs::kMccBox].text = c.mcc;
+    dialog.boxes[dialogs::kMncBox].text = c.mnc;
+    if (!dialogs::PressNetworkOk(dialog, form_.set.mcc, form_.set.mnc).stored) {
+      EXPECT_EQ(1, form_.set.mcc) << c.mcc << " " << c.mnc;
+      continue;
+    }
+    const int mcc = form_.set.mcc;
+    const int mnc = form_.set.mnc;
+    ASSERT_FALSE(SaveTestSetFile(form_.set, path));
+    form_.set.mcc = form_.set.mnc = 7;
+    LoadTestSet(form_, false, path);
+    EXPECT_TRUE(ui_.Take().empty());
+    EXPECT_EQ(mcc, form_.set.mcc) << c.mcc << " " << c.mnc;
+    EXPECT_EQ(mnc, form_.set.mnc) << c.mcc << " " << c.mnc;
+    EXPECT_EQ(2, form_.set.model);
+  }
 }
 
 class SettingsTest : public FormTest {

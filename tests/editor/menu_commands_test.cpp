@@ -289,6 +289,37 @@ TEST_F(MenuCommandsTest, NewHonoursCancelAndKeepsModelAndSystem) {
   EXPECT_EQ("Tarnvik 7366 Utility Software ", form_.caption);
 }
 
+TEST_F(MenuCommandsTest, CancelledNewOrLoadShowsTheSelectedStepAgain) {
+  struct Case {
+    int command;
+    std::vector<MsgResult> answers;
+    std::vector<std::optional<std::string>> files;
+  };
+  const Case cases[] = {
+      {0, {MsgResult::kCancel}, {}},          // "&New", save prompt cancelled
+      {1, {MsgResult::kCancel}, {}},          // "&Load File", save prompt cancelled
+      {1, {MsgResult::kNo}, {std::nullopt}},  // "&Load File", file dialog cancelled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    SetRows({Step("A", {0}), Step("B", {0})});
+    Select(1);
+    SetTestName(form_, "B2");
+    ui_.answers.assign(c.answers.begin(), c.answers.end());
+    ui_.files.assign(c.files.begin(), c.files.end());
+    mnuFile_Click(form_, c.command);
+    ui_.Take();
+    EXPECT_EQ((std::vector<std::string>{"A", "B2"}), Names());
+    // The highlighted row is the step shown, and edits reach it.
+    EXPECT_EQ(1, form_.TestList.list_index);
+    EXPECT_EQ(1, form_.CurrentStepIndex);
+    EXPECT_EQ("B2", form_.TestName.text);
+    EXPECT_TRUE(form_.TestName.enabled);
+    SetTestName(form_, "B3");
+    EXPECT_EQ(Step("B3", {0}), Row(1));
+  }
+}
+
 class StartTest : public ::testing::Test {
  protected:
   TempDir dir_{"t7366-start"};

@@ -161,5 +161,37 @@ TEST(StepRecordTest, RecordMatchesExactlyWhenComposingWouldGiveTheRecord) {
   EXPECT_FALSE(RecordMatches("", view_of(parts)));
 }
 
+TEST(StepRecordTest, RepairStepNameMakesNamesWithSeparatorsWhole) {
+  // Records as the reader gives them: five TABs before the first middle dot.
+  struct Case {
+    const char* record;
+    const char* repaired;  // nullptr: left alone
+  };
+  const Case cases[] = {
+      {"Name\t\t\t\t\t·01•-60.0·········•a·", nullptr},
+      {"New Test\t\t\t\t\t·•••", nullptr},
+      // A name typed with middle dots, saved and read back.
+      {"Na\t\t\t\t\t·me\t\t\t\t\t·01•-60.0·········•a·", "Name\t\t\t\t\t·01•-60.0·········•a·"},
+      {"a\t\t\t\t\t·b·c\t\t\t\t\t·1•", "abc\t\t\t\t\t·1•"},
+      {"A\t\t\t\t\t·01\t\t\t\t\t·1•x·", "A01\t\t\t\t\t·1•x·"},
+      // Bullets in the name, before and after a middle dot.
+      {"Na•me\t\t\t\t\t·1•x·", "Name\t\t\t\t\t·1•x·"},
+      {"N•a\t\t\t\t\t·m•e\t\t\t\t\t·1•", "Name\t\t\t\t\t·1•"},
+      // Shapes that cannot be told apart are left to the step loader.
+      {"A\t\t\t\t\t·xyz•", nullptr},
+      {"A\t\t\t\t\t·x\t\t\t\t\t·y•", nullptr},
+      {"abc·def", nullptr},
+      {"------------- COUPLER Test Group -------------\t\t\t\t\t$$$", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string record = W(c.record);
+    const std::string expected = W(c.repaired != nullptr ? c.repaired : c.record);
+    EXPECT_EQ(c.repaired != nullptr, RepairStepName(record)) << c.record;
+    EXPECT_EQ(expected, record) << c.record;
+    EXPECT_FALSE(RepairStepName(record)) << "a repaired record stays as it is: " << c.record;
+  }
+}
+
 }  // namespace
 }  // namespace t7366

@@ -63,11 +63,11 @@ TEST_F(NetworkFixture, CancelKeepsTheCodes) {
 
 TEST_F(NetworkFixture, ACodeThatDoesNotFitIsRefusedAndTheDialogStaysOpen) {
   driver.ThenPressOk();
-  test::TypeInto(Mnc(), "70000");
+  test::TypeInto(Mnc(), "-5");
   QTest::mouseClick(Ok(), Qt::LeftButton);
   ASSERT_EQ(1u, driver.texts.size());
   test::WaitActive(dialog.get());
-  EXPECT_EQ("Insert Value between 0 and 32767", driver.texts[0]);
+  EXPECT_EQ("Insert Value between 0 and 99", driver.texts[0]);
   EXPECT_EQ("Tarnvik 7366 Utility Software", driver.titles[0]);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(Mnc(), QApplication::focusWidget());

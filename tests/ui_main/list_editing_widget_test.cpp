@@ -1,5 +1,6 @@
 // Editing the test list on screen: moving, removing and copying rows from the
 // menus, and a click on another row while a setting is invalid.
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "main_window_fixture.h"
@@ -88,6 +89,53 @@ TEST_F(ListEditingTest, CopyWithoutSelectionAsksToChooseATest) {
   ASSERT_EQ(before.size() + 1, Shown().size());
   EXPECT_EQ(before[1], RowShown(2));
   EXPECT_EQ(2, window.testList()->currentIndex().row());
+}
+
+TEST_F(ListEditingTest, AClickOnTheRowStillHighlightedAfterACancelledNewShowsIt) {
+  ClickRow(1);
+  test::TypeInto(window.testName(), "Renamed");
+  test::ThenAnswer(driver, seen, QMessageBox::Cancel);
+  window.fileAction(0)->trigger();  // "&New"
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ("File not saved! Save?", seen[0].text);
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_EQ(1, window.testList()->currentIndex().row());
+
+  ClickRow(1);
+  EXPECT_EQ("Renamed", window.testName()->text());
+  EXPECT_TRUE(window.testName()->isEnabled());
+  test::TypeInto(window.testName(), "Again");
+  EXPECT_EQ("Again", RowShown(1));
+}
+
+// Types characters one key press each, with their text (the bullet has no
+// key of its own).
+void TypeText(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
+}
+
+TEST_F(ListEditingTest, NameBoxesKeepOutTheRecordSeparators) {
+  ClickRow(1);
+  QLineEdit* name = window.testName();
+  test::TypeInto(name, "Ab");
+  name->setCursorPosition(1);
+  TypeText(name, QString::fromUtf8("·x•"));
+  EXPECT_EQ("Axb", name->text());
+  EXPECT_EQ(2, name->cursorPosition());
+  EXPECT_EQ("Axb", RowShown(1));
+  EXPECT_EQ("Axb", window.form().TestName.text);
+
+  QLineEdit* set_name = window.testSetName();
+  test::TypeInto(set_name, "Set");
+  TypeText(set_name, QString::fromUtf8("·•1"));
+  EXPECT_EQ("Set1", set_name->text());
+  EXPECT_EQ("Set1", window.form().set.name);
 }
 
 TEST_F(ListEditingTest, ClickOnAnotherRowWithAnInvalidSettingKeepsTheStep) {

@@ -13,20 +13,20 @@ NetworkDialog OpenNetworkDialog(int mcc, int mnc) {
   return dialog;
 }
 
-std::optional<int> ReadNetworkCode(std::string_view text) {
+std::optional<int> ReadNetworkCode(std::string_view text, int max) {
   const std::optional<int> value = ToInt16(LeadingNumber(text));
-  if (!value || *value < 0 || *value > kNetworkCodeMax) return std::nullopt;
+  if (!value || *value < 0 || *value > max) return std::nullopt;
   return value;
 }
 
 DialogStep PressNetworkOk(NetworkDialog& dialog, int& mcc, int& mnc) {
   DialogStep step;
   if (dialog.closed) return step;
-  const std::optional<int> new_mcc = ReadNetworkCode(dialog.boxes[kMccBox].text);
-  const std::optional<int> new_mnc = ReadNetworkCode(dialog.boxes[kMncBox].text);
+  const std::optional<int> new_mcc = ReadNetworkCode(dialog.boxes[kMccBox].text, kMccMax);
+  const std::optional<int> new_mnc = ReadNetworkCode(dialog.boxes[kMncBox].text, kMncMax);
   if (!new_mcc || !new_mnc) {
     step.result = kNotANumber;
-    step.message = OkMessage(RangeMessage(0, kNetworkCodeMax));
+    step.message = OkMessage(RangeMessage(0, new_mcc ? kMncMax : kMccMax));
     step.focus_box = new_mcc ? kMncBox : kMccBox;
     return step;
   }

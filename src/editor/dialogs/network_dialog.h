@@ -12,8 +12,12 @@ namespace t7366::dialogs {
 inline constexpr int kMccBox = 0;  // MCC(0)
 inline constexpr int kMncBox = 1;  // MNC(1)
 
-// The codes are 16-bit integers; a value outside 0..32767 is refused.
-inline constexpr int kNetworkCodeMax = 32767;
+// The test set file holds the codes in fixed places of its first line, the
+// MCC in three digits and the MNC in two: a wider value (four digits, or a
+// minus sign) would move the fields after it and come back changed on the
+// next load, so the dialog takes only what the file holds.
+inline constexpr int kMccMax = 999;
+inline constexpr int kMncMax = 99;
 
 struct NetworkDialog {
   std::string title;
@@ -28,12 +32,13 @@ struct NetworkDialog {
 NetworkDialog OpenNetworkDialog(int mcc, int mnc);
 
 // A code as OK reads it: the leading number of the text rounded half to
-// even; nullopt when it lies outside 0..32767.
-std::optional<int> ReadNetworkCode(std::string_view text);
+// even; nullopt when it lies outside 0..max.
+std::optional<int> ReadNetworkCode(std::string_view text, int max);
 
 // OK: both codes are read; when both fit they are stored and the dialog
-// closes, else the first box that does not fit gets the message and the
-// focus and nothing is stored.
+// closes, else the first box that does not fit gets its range message
+// ("Insert Value between 0 and 999", "... 0 and 99") and the focus, and
+// nothing is stored.
 DialogStep PressNetworkOk(NetworkDialog& dialog, int& mcc, int& mnc);
 
 // Cancel: the codes stay as they were.

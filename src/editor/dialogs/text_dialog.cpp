@@ -164,7 +164,7 @@ std::string AttributeText(const TextDialog& dialog, TextKind kind) {
 }
 
 bool IsDroppedCharacter(int box, char c) {
-  if (c == kMiddleDot || c == kBullet || c == '\r') return true;
+  if (IsRecordSeparator(c) || c == '\r') return true;
   if (box == kMultiLineBox) return false;
   return c == kSeparator || c == '\n';
 }

@@ -92,8 +92,8 @@ std::unique_ptr<QDialog> MakeBerDialog(QWidget* parent, const dialogs::BerDialog
 
 bool ShowBerDialog(QWidget* parent, const dialogs::BerDialogInputs& inputs,
                    std::string& current_step_texts) {
-  const std::unique_ptr<QDialog> dialog = MakeBerDialog(parent, inputs, current_step_texts);
-  return dialog->exec() == QDialog::Accepted;
+  return ExecOverCopy(parent, current_step_texts,
+                      [&](std::string& texts) { return MakeBerDialog(parent, inputs, texts); });
 }
 
 std::unique_ptr<QDialog> MakeSampleBerDialog(QWidget* parent, bool bler) {

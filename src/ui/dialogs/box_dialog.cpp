@@ -23,6 +23,18 @@ void ShowDialogMessage(QWidget* parent, const MessageBoxSpec& message) {
   box.exec();
 }
 
+bool ExecOverCopy(QWidget* parent, std::string& current_step_texts,
+                  const std::function<std::unique_ptr<QDialog>(std::string&)>& make) {
+  std::string texts = current_step_texts;
+  const std::unique_ptr<QDialog> dialog = make(texts);
+  if (!dialog) return false;
+  const auto* box = static_cast<const BoxDialog*>(dialog.get());
+  if (box->opening_message) ShowDialogMessage(parent, *box->opening_message);
+  if (dialog->exec() != QDialog::Accepted) return false;
+  current_step_texts.swap(texts);
+  return true;
+}
+
 QLabel* MakeLabel(std::string_view cp1252, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(ToQt(cp1252), parent);
   if (buddy != nullptr) label->setBuddy(buddy);
@@ -31,6 +43,15 @@ QLabel* MakeLabel(std::string_view cp1252, QWidget* buddy, QWidget* parent) {
 
 BoxDialog::BoxDialog(QWidget* parent) : QDialog(parent) {
   setModal(true);
+}
+
+void BoxDialog::StopOutOfMemory() {
+  if (closing_) return;
+  closing_ = true;
+  RunUnlessOutOfMemory(
+      [this] { ShowDialogMessage(this, dialogs::OkMessage(std::string(kDialogOutOfMemoryText))); },
+      [] {});
+  reject();
 }
 
 void BoxDialog::AddBox(int id, QWidget* box) {
@@ -50,7 +71,7 @@ QLineEdit* BoxDialog::AddLineBox(int id, std::string& text, const QString& name,
   edit->setObjectName(name);
   if (width > 0) edit->setFixedWidth(width);
   connect(edit, &QLineEdit::textEdited, this,
-          [&text](const QString& typed) { text = FromQt(typed); });
+          [this, &text](const QString& typed) { Guard([&] { text = FromQt(typed); }); });
   AddBox(id, edit);
   return edit;
 }
@@ -139,7 +160,7 @@ void BoxDialog::OkClicked() {
   if (closing_ || !callbacks.ok) return;
   const bool check_failed = ok_press_check_failed_;
   ok_press_check_failed_ = false;
-  Apply(callbacks.ok(FocusedBox(), check_failed));
+  Guard([&] { Apply(callbacks.ok(FocusedBox(), check_failed)); });
 }
 
 bool BoxDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -171,9 +192,11 @@ bool BoxDialog::eventFilter(QObject* watched, QEvent* event) {
   QWidget* now = QApplication::focusWidget();
   if (now == nullptr || now == cancel_ || now->window() != this) return false;
   checking_ = true;
-  const dialogs::DialogStep step = callbacks.leave(id);
-  Apply(step);
-  ok_press_check_failed_ = step.result != kInRange && now == ok_ && !closing_;
+  Guard([&] {
+    const dialogs::DialogStep step = callbacks.leave(id);
+    Apply(step);
+    ok_press_check_failed_ = step.result != kInRange && now == ok_ && !closing_;
+  });
   checking_ = false;
   return false;
 }

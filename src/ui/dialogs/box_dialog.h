@@ -12,9 +12,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/dialogs/box_check.h"
+#include "model/out_of_memory.h"
 #include "ui/qt_text.h"
 
 class QHBoxLayout;
@@ -28,6 +30,14 @@ namespace t7366::ui {
 
 // The OK-only message box with the program title.
 void ShowDialogMessage(QWidget* parent, const MessageBoxSpec& message);
+
+// Shows a parameter dialog modally over a copy of the step's texts, after
+// its opening message if it has one. The copy replaces the texts only when
+// OK stored, so that a dialog stopped half way leaves them as they were.
+// `make` builds the dialog (a BoxDialog) over the copy; a null dialog shows
+// nothing. Returns whether OK stored.
+bool ExecOverCopy(QWidget* parent, std::string& current_step_texts,
+                  const std::function<std::unique_ptr<QDialog>(std::string&)>& make);
 
 class BoxDialog : public QDialog {
   Q_OBJECT
@@ -70,6 +80,13 @@ class BoxDialog : public QDialog {
   // Carries out a logic step: render, message, focus, close.
   void Apply(const dialogs::DialogStep& step);
 
+  // Runs a user's action in the dialog. An action that runs out of memory
+  // ends there: the dialog says so and closes without storing anything.
+  template <typename Action>
+  void Guard(Action&& action) {
+    RunUnlessOutOfMemory(std::forward<Action>(action), [this] { StopOutOfMemory(); });
+  }
+
   // Cyan background for a highlighted box.
   static void SetHighlighted(QWidget* box, bool highlighted);
   // Sets a line edit's text without raising its edit signals.
@@ -80,6 +97,7 @@ class BoxDialog : public QDialog {
   void done(int result) override;
 
  private:
+  void StopOutOfMemory();
   void SetButtons(QPushButton* ok, QPushButton* cancel);
   void OkClicked();
   void FocusBox(int id);

@@ -85,8 +85,8 @@ std::unique_ptr<QDialog> MakeLimitsDialog(QWidget* parent,
 
 bool ShowLimitsDialog(QWidget* parent, const dialogs::LimitsDialogInputs& inputs,
                       std::string& current_step_texts) {
-  const std::unique_ptr<QDialog> dialog = MakeLimitsDialog(parent, inputs, current_step_texts);
-  return dialog->exec() == QDialog::Accepted;
+  return ExecOverCopy(parent, current_step_texts,
+                      [&](std::string& texts) { return MakeLimitsDialog(parent, inputs, texts); });
 }
 
 std::unique_ptr<QDialog> MakeSampleLimitsDialog(QWidget* parent) {

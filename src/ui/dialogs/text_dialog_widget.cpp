@@ -76,12 +76,13 @@ std::unique_ptr<QDialog> MakeTextDialog(QWidget* parent, const dialogs::TextDial
       edit->setPlainText(ToQt(d->boxes[i].text));
       edit->setMinimumSize(420, 110);
       QObject::connect(edit, &QPlainTextEdit::textChanged, w,
-                       [d, edit] { EditMultiLine(*d, edit); });
+                       [w, d, edit] { w->Guard([&] { EditMultiLine(*d, edit); }); });
       boxes[i] = edit;
     } else {
       auto* edit = new QLineEdit(ToQt(d->boxes[i].text), w);
-      QObject::connect(edit, &QLineEdit::textEdited, w,
-                       [d, box, edit](const QString& text) { EditLine(*d, box, edit, text); });
+      QObject::connect(edit, &QLineEdit::textEdited, w, [w, d, box, edit](const QString& text) {
+        w->Guard([&] { EditLine(*d, box, edit, text); });
+      });
       boxes[i] = edit;
     }
     boxes[i]->setObjectName(QString("Tbox_%1").arg(box));
@@ -155,11 +156,8 @@ std::unique_ptr<QDialog> MakeTextDialog(QWidget* parent, const dialogs::TextDial
 
 bool ShowTextDialog(QWidget* parent, const dialogs::TextDialogInputs& inputs,
                     std::string& current_step_texts) {
-  const std::unique_ptr<QDialog> dialog = MakeTextDialog(parent, inputs, current_step_texts);
-  if (!dialog) return false;
-  const auto* window = static_cast<const BoxDialog*>(dialog.get());
-  if (window->opening_message) ShowDialogMessage(parent, *window->opening_message);
-  return dialog->exec() == QDialog::Accepted;
+  return ExecOverCopy(parent, current_step_texts,
+                      [&](std::string& texts) { return MakeTextDialog(parent, inputs, texts); });
 }
 
 std::unique_ptr<QDialog> MakeSampleTextDialog(QWidget* parent) {

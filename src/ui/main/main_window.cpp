@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QValidator>
 
+#include "editor/command_guard.h"
 #include "editor/compile_commands.h"
 #include "editor/dialog_inputs.h"
 #include "editor/interlocks.h"
@@ -75,6 +77,31 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
   }
   return QMessageBox::NoIcon;
 }
+
+// Keeps the middle dot and the bullet out of a name box as the user types or
+// pastes, with the cursor where it was: the editor drops them from the name
+// (SetTestName, SetTestSetName), and the box shows what the editor keeps.
+class NameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    QString kept;
+    kept.reserve(input.size());
+    int kept_pos = pos;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      const std::string cp1252 = FromQt(QString(input[i]));
+      if (cp1252.size() == 1 && IsRecordSeparator(cp1252[0])) {
+        if (i < pos) --kept_pos;
+        continue;
+      }
+      kept += input[i];
+    }
+    input = kept;
+    pos = kept_pos;
+    return Acceptable;
+  }
+};
 
 }  // namespace
 
@@ -130,9 +157,23 @@ void MainWindow::Start(const std::string& command_line, const std::string& start
 }
 
 template <typename Handler>
+void MainWindow::Guarded(Handler&& handler) {
+  // Nothing may leave a slot by an exception: it would end the program.
+  if (!RunHandler(form_, std::forward<Handler>(handler))) EndStoppedHandler();
+}
+
+template <typename Handler>
 void MainWindow::Act(Handler&& handler) {
-  handler();
-  Render();
+  Guarded([&] {
+    handler();
+    Render();
+  });
+}
+
+void MainWindow::EndStoppedHandler() {
+  while (busy_depth_ > 0) SetBusyCursor(false);
+  rendering_ = false;
+  RunUnlessOutOfMemory([this] { Render(); }, [this] { rendering_ = false; });
 }
 
 void MainWindow::BuildMenus() {
@@ -220,6 +261,7 @@ void MainWindow::BuildControls() {
   auto* top = new QHBoxLayout;
   test_set_name_ = new QLineEdit(central);
   test_set_name_->setObjectName(QStringLiteral("TestSetName"));
+  test_set_name_->setValidator(new NameValidator(test_set_name_));
   label_main_[0] = new QLabel(central);
   label_main_[0]->setBuddy(test_set_name_);
   test_set_ = new QComboBox(central);
@@ -262,6 +304,7 @@ void MainWindow::BuildControls() {
   grid->setContentsMargins(0, 0, 0, 0);
   test_name_ = new QLineEdit(right);
   test_name_->setObjectName(QStringLiteral("TestName"));
+  test_name_->setValidator(new NameValidator(test_name_));
   label_[0] = new QLabel(right);
   label_[0]->setBuddy(test_name_);
   auto* name_row = new QHBoxLayout;
@@ -442,7 +485,7 @@ void MainWindow::BuildControls() {
             // A setting that failed its check when the click took the focus
             // from it keeps its step shown until it is corrected.
             if (invalid_setting_ >= 0) {
-              Render();
+              Guarded([this] { Render(); });
               return;
             }
             Act([&] { SetTestListIndex(form_, current.isValid() ? current.row() : -1); });
@@ -474,7 +517,7 @@ void MainWindow::BuildControls() {
     QLineEdit* box = txt_setting_[static_cast<std::size_t>(i)];
     box->setObjectName(QStringLiteral("TxtSetting%1").arg(i));
     connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-      form_.TxtSetting[static_cast<std::size_t>(i)].text = FromQt(text);
+      Guarded([&] { form_.TxtSetting[static_cast<std::size_t>(i)].text = FromQt(text); });
     });
     // Leaving the box is seen by the window's application-wide event filter;
     // a filter on the box as well would run the check twice.

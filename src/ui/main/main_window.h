@@ -87,9 +87,15 @@ class MainWindow : public QMainWindow, public UiServices {
  private:
   void BuildMenus();
   void BuildControls();
-  // Runs a handler of the form, then draws the form again.
+  // Runs a handler of the form, then draws the form again. A handler that
+  // runs out of memory is stopped and the window goes on (RunHandler).
   template <typename Handler>
   void Act(Handler&& handler);
+  // The same without drawing, for what a user's typing stores.
+  template <typename Handler>
+  void Guarded(Handler&& handler);
+  // After a stopped handler: the cursor and the drawing are set right again.
+  void EndStoppedHandler();
   void RenderStandardMenu();
 
   MainForm form_;

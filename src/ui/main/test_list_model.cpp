@@ -1,5 +1,6 @@
 #include "ui/main/test_list_model.h"
 
+#include "model/out_of_memory.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -14,8 +15,16 @@ QVariant TestListModel::data(const QModelIndex& index, int role) const {
       index.row() >= static_cast<int>(rows_.size())) {
     return {};
   }
-  const std::string utf8 = Cp1252ToUtf8(RowCaption(rows_[static_cast<std::size_t>(index.row())]));
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  QVariant shown;
+  // Called while the view paints: out of memory, the row shows nothing.
+  RunUnlessOutOfMemory(
+      [&] {
+        const std::string utf8 =
+            Cp1252ToUtf8(RowCaption(rows_[static_cast<std::size_t>(index.row())]));
+        shown = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+      },
+      [] {});
+  return shown;
 }
 
 void TestListModel::Refresh() {
