@@ -331,6 +331,7 @@ TEST_F(FileCommandsTest, NoMemoryForAFileLeavesTheTestSetAsItWas) {
     return report;
   });
   EXPECT_EQ("message [] OK: Not enough memory to load " + path + "\n", outcome.text);
+}
 
 TEST_F(FileCommandsTest, SeparatorsTypedIntoNamesAreDroppedSoTheSetLoadsBackAsSaved) {
   StartWithoutSettings(dir_.str());
