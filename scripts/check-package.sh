@@ -89,6 +89,7 @@ desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop fil
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "metainfo"
 echo
 xmllint --noout "$share/mime/packages/tarnvik-7366.xml" || fail "MIME XML"
+xmllint --noout "$share/icons/hicolor/scalable/apps/$app_id.svg" || fail "icon"
 mkdir -p "$work/mime/packages"
 cp "$share/mime/packages/tarnvik-7366.xml" "$work/mime/packages/"
 if ! XDG_DATA_DIRS=$work update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || [ -s "$work/mime.log" ]; then
