@@ -4,8 +4,8 @@
 #   build-fuzz  clang, the libFuzzer targets (run from the main tree's ctest);
 #   build-asan  clang with AddressSanitizer and UndefinedBehaviorSanitizer, the
 #               unit and widget tests (a sanitizer report fails the test);
-#   build       g++ Release, as a user builds it: the tests, the benchmarks
-#               and the fuzz runs.
+#   build       g++ Release, as a user builds it: the tests, the benchmarks,
+#               the fuzz runs and the Debian package (package_install).
 # All three treat compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")"

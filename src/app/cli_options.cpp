@@ -16,6 +16,11 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
       result.options = options;
       return result;
     }
+    if (!options_done && arg == "--version") {
+      options.action = CliOptions::Action::kVersion;
+      result.options = options;
+      return result;
+    }
     if (!options_done && arg == "--") {
       options_done = true;
     } else if (!options_done && arg == "--check") {
@@ -86,6 +91,7 @@ std::string CliUsage() {
          "  --stop-on-error  stop at the first compile error (no script is written)\n" +
          DownloadUsage() +
          "  -h, --help       show this help\n"
+         "  --version        show the program's version\n"
          "\n"
          "Exit status: 0 success, 1 compile errors were reported (with --download: nothing\n"
          "was sent, unless --download-with-errors), 2 bad usage, a file that cannot be\n"

@@ -10,7 +10,7 @@
 namespace t7366 {
 
 struct CliOptions {
-  enum class Action { kHelp, kCheck, kCompile, kDecode } action = Action::kCompile;
+  enum class Action { kHelp, kVersion, kCheck, kCompile, kDecode } action = Action::kCompile;
   std::string input;            // the .CFG file
   std::string output;           // -o PATH; "-" is standard output; empty: beside the input
   bool plain = false;           // --plain: script bytes not rotated

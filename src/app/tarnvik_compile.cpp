@@ -83,6 +83,10 @@ int Run(const std::vector<std::string>& args) {
     std::fputs(CliUsage().c_str(), stdout);
     return 0;
   }
+  if (options.action == CliOptions::Action::kVersion) {
+    std::printf("tarnvik-compile %s\n", T7366_VERSION);
+    return 0;
+  }
   if (options.action == CliOptions::Action::kDecode) return DecodeScriptFile(options.input);
 
   // The window as it stands after start-up, then the file loaded as "Load

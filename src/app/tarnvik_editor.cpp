@@ -2,14 +2,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QStringList>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "ui/main/main_window.h"
 #include "ui/qt_text.h"
 
 int main(int argc, char** argv) {
+  // Answered before the toolkit starts, so that it needs no display.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("tarnvik-editor %s\n", T7366_VERSION);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarnvik 7366 Utility Software"));
+  // Lets the desktop match the window with the installed launcher and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnvik7366.Editor"));
   // What remains after the toolkit took its own options is the program's
   // command line: a test set file name, or the plain-script switch.
   QStringList args = QApplication::arguments();

@@ -63,6 +63,7 @@ TEST(CliOptionsTest, Parsing) {
        true},
       {{"--", "-odd.CFG"}, true, A::kCompile, "-odd.CFG", "", false, false, false},
       {{"x.CFG", "--help"}, true, A::kHelp, "x.CFG", "", false, false, false},
+      {{"--version", "x.CFG"}, true, A::kVersion, "", "", false, false, false},
       {{}, false, A::kCompile, "", "", false, false, false},
       {{"-o"}, false, A::kCompile, "", "", false, false, false},
       {{"--frobnicate", "x.CFG"}, false, A::kCompile, "", "", false, false, false},
@@ -76,7 +77,7 @@ TEST(CliOptionsTest, Parsing) {
       continue;
     }
     EXPECT_EQ(c.action, parse.options->action);
-    if (c.action == A::kHelp) continue;
+    if (c.action == A::kHelp || c.action == A::kVersion) continue;
     EXPECT_EQ(c.input, parse.options->input);
     EXPECT_EQ(c.output, parse.options->output);
     EXPECT_EQ(c.plain, parse.options->plain);
@@ -92,6 +93,13 @@ TEST(CliTest, HelpAndBadUsage) {
   const RunResult none = RunTool("");
   EXPECT_EQ(2, none.status);
   EXPECT_NE(std::string::npos, none.err.find("no test set file given"));
+}
+
+TEST(CliTest, VersionIsTheProjects) {
+  const RunResult version = RunTool("--version");
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ(std::string("tarnvik-compile ") + PROJECT_VERSION + "\n", version.out);
+  EXPECT_EQ("", version.err);
 }
 
 TEST(CliTest, CheckPrintsTheLoadersMessageOnFailure) {
