@@ -22,7 +22,7 @@
 #include "model/file_io.h"
 #include "model/step_record.h"
 #include "peak_memory.h"
-#include "record_host.h"
+#include "support/record_host.h"
 
 namespace t7366 {
 namespace {
@@ -150,7 +150,8 @@ void BM_CompileScript(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     const CompileOutcome outcome = CompileTestSet(host, false, options);
-    if (outcome.state != 0) state.SkipWithError("the generated set does not compile cleanly");
+    if (outcome.ending != CompileEnding::kClean)
+      state.SkipWithError("the generated set does not compile cleanly");
     bytes = outcome.bytes.size();
   }
   state.SetItemsProcessed(state.range(0) * state.iterations());
@@ -193,7 +194,8 @@ void BM_EditorCompileScript(benchmark::State& state) {
   const CompileOptions options = CaptureOptions();
   for (auto _ : state) {
     const CompileOutcome outcome = CompileForm(form, false, options);
-    if (outcome.state != 0) state.SkipWithError("the generated set does not compile cleanly");
+    if (outcome.ending != CompileEnding::kClean)
+      state.SkipWithError("the generated set does not compile cleanly");
     benchmark::DoNotOptimize(outcome.bytes.data());
   }
   state.SetItemsProcessed(state.range(0) * state.iterations());

@@ -8,12 +8,12 @@
 namespace t7366 {
 
 bool Aborted(const CompileRun& run) {
-  return run.state == kCompileAborted;
+  return run.state == CompileState::kAborted;
 }
 
 void ReportCompileError(CompileRun& run, std::string_view message) {
   if (Aborted(run)) return;
-  run.state = kCompileErrors;
+  run.state = CompileState::kErrorsContinued;
   if (run.errors.size() < kMaxKeptErrors) {
     run.errors.push_back({run.current_row, run.current_step_name, std::string(message)});
   } else {
@@ -26,7 +26,7 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
   box.buttons = MsgButtons::kYesNo;
   box.icon = MsgIcon::kCritical;
   box.default_button = MsgResult::kNo;
-  if (run.host.ShowMessage(box) == MsgResult::kNo) run.state = kCompileAborted;
+  if (run.host.ShowMessage(box) == MsgResult::kNo) run.state = CompileState::kAborted;
   run.host.SetBusyCursor(true);
 }
 
@@ -48,7 +48,7 @@ std::string_view Field(const CompileRun& run, int n) {
 }
 
 bool SettingChanged(CompileRun& run, int kind, int index) {
-  if (kind == 0) {
+  if (kind == kSettingMemory) {
     if (index < 0 || index >= kSettingCount) return false;
     const std::string& text = run.host.TxtSetting(index);
     std::string& last = run.last_settings[static_cast<std::size_t>(index)];
@@ -56,7 +56,7 @@ bool SettingChanged(CompileRun& run, int kind, int index) {
     last = text;
     return true;
   }
-  if (kind == 1) {
+  if (kind == kStepTextMemory) {
     if (index < 1) return false;
     const std::string_view text = Field(run, index);
     const auto slot = static_cast<std::size_t>(index);
@@ -85,14 +85,19 @@ std::string MakeBannerLine(std::string_view text, char fill) {
   return line;
 }
 
-int FindExtensionDot(std::string& file_name) {
+ExtensionDot FindExtensionDot(std::string_view file_name) {
+  ExtensionDot result{std::string(file_name), 0};
   const std::size_t size = file_name.size();
-  if (size < 4) return 0;
+  if (size < 4) return result;
   for (std::size_t i = size; i > size - 4; --i) {
-    if (file_name[i - 1] == '.') return static_cast<int>(i);
+    if (file_name[i - 1] == '.') {
+      result.dot = static_cast<int>(i);
+      return result;
+    }
   }
-  file_name += '.';
-  return static_cast<int>(file_name.size());
+  result.name += '.';
+  result.dot = static_cast<int>(result.name.size());
+  return result;
 }
 
 std::string& OutputBuffer(CompileRun& run) {

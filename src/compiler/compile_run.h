@@ -12,19 +12,25 @@
 #include "compiler/compile_host.h"
 #include "compiler/compiler.h"
 #include "compiler/script_file.h"
+#include "model/step_options.h"
 
 namespace t7366 {
 
-inline constexpr int kCompileOk = 0;
-inline constexpr int kCompileErrors = -1;
-inline constexpr int kCompileAborted = -9;
+// CompileState: it only moves from kOk to kErrorsContinued to kAborted, or
+// from kOk to kAborted. After kAborted nothing more is reported or written.
+enum class CompileState : int { kOk = 0, kErrorsContinued = -1, kAborted = -9 };
+
+inline constexpr int kGprsAttachGoNoGo = -kGprsAttach;
 
 struct CompileRun {
   explicit CompileRun(CompileHost& h) : host(h) {}
 
   CompileHost& host;
   bool listing = false;
-  int state = kCompileOk;
+  CompileState state = CompileState::kOk;
+  // The test set's file name as the output is named from it (a "." added
+  // when it had no extension).
+  std::string file_name;
   int selected_system = 0;  // OptSystem index taken at each group start
   int bcch_band = 0;        // CurrentBcchBand, 0 before the first set-up
   std::string last_rf_level;
@@ -33,6 +39,9 @@ struct CompileRun {
   std::array<std::string, 11> last_settings;
   std::vector<std::string> last_step_texts;  // by field number
   int connection_open = 0;
+  // The connection in force: 0 none (or a plain call), else the ChkCall
+  // index of a GPRS attach or a VGCS call, kGprsAttachGoNoGo for an attach
+  // in Go/NoGo mode.
   int connection_kind = 0;
   bool signalling_queried = false;
   std::array<int, 2> current_traffic = {0, 0};  // channel row, TCH power level
@@ -86,17 +95,26 @@ void LoadStepFields(CompileRun& run);
 // Field n (from 1) of the loaded step's texts; empty when missing.
 std::string_view Field(const CompileRun& run, int n);
 
-// Change memory: kind 0 compares TxtSetting(index), kind 1 text field index;
-// true (and remembered) when the value differs and is not empty.
+// Change memory: kSettingMemory compares TxtSetting(index), kStepTextMemory
+// the step text field `index`; true (and remembered) when the value differs
+// and is not empty.
+enum ChangeMemory : int { kSettingMemory = 0, kStepTextMemory = 1 };
 bool SettingChanged(CompileRun& run, int kind, int index);
 void ResetChangeMemory(CompileRun& run);
 
 // "***", " text ", then fill up to 80 characters.
 std::string MakeBannerLine(std::string_view text, char fill);
 
-// 1-based position of the extension's dot among the last four characters;
-// appends a "." when there is none; 0 for names shorter than 4 characters.
-int FindExtensionDot(std::string& file_name);
+// The test set's file name as a run names its output from it: `dot` is the
+// 1-based position of the extension's dot among the last four characters,
+// where a name without one gets a "." appended (so `name` may be longer by
+// that dot); 0 for names shorter than 4 characters (then `name` is the name
+// as given).
+struct ExtensionDot {
+  std::string name;
+  int dot = 0;
+};
+ExtensionDot FindExtensionDot(std::string_view file_name);
 
 // Output helpers. The script ones write nothing in a listing run and the
 // listing ones nothing in a script run.

@@ -15,7 +15,7 @@
 #include "editor/file_commands.h"
 #include "editor/main_form.h"
 #include "editor/step_transfer.h"
-#include "editor/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -109,10 +109,9 @@ TEST(CompileOutOfMemoryTest, AnyAllocationFailingLeavesTheWindowAsItWas) {
     if (!g_failed) break;  // the run needs fewer allocations
     ++failures;
 
-    ASSERT_TRUE(outcome.out_of_memory);
+    ASSERT_EQ(CompileEnding::kOutOfMemory, outcome.ending);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ("Not enough memory to compile " + cfg, ui.messages.back());
-    EXPECT_EQ(-9, outcome.state);
     // Written whole or not at all (memory may run out after the writing,
     // when the download is asked for).
     const std::string written = test::TempDir::Read(dld);

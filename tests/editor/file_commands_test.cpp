@@ -8,11 +8,11 @@
 
 #include "editor/dialogs/network_dialog.h"
 #include "editor/form_fixture.h"
-#include "editor/temp_dir.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
 #include "model/step_record.h"
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "editor/form_fixture.h"
 #include "editor/interlocks.h"
-#include "editor/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {

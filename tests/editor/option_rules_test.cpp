@@ -228,5 +228,46 @@ TEST_F(OptionRulesTest, InvalidSettingReturnsTheSelectionToTheLoadedStep) {
   EXPECT_EQ("20", form_.TxtSetting[8].text);
 }
 
+// Which setting boxes show is in the form's flags alone, whatever loads or
+// walks the steps: never the storage-only ones, the timing advance (with its
+// unit) while its measurement is checked outside a GPRS attach.
+TEST_F(OptionRulesTest, SettingBoxesShowByTheirFlagsAlone) {
+  const int call = kCallFlagPositions[kCallFromMobile];
+  const int attach = kCallFlagPositions[kGprsAttach];
+  const int timing = kMeasFlagPositions[kTimingAdvance];
+  SetRows(
+      {Header(kCable), Step("TA", {call, timing}), Step("G", {attach, timing}), Step("None", {})});
+  auto expect_shown = [this](bool timing_advance) {
+    for (int i = 0; i < kSettingCount; ++i) {
+      const bool shown = i == kTimingAdvanceBits ? timing_advance : !IsStorageOnlySetting(i);
+      EXPECT_EQ(shown, form_.TxtSetting[static_cast<std::size_t>(i)].visible) << i;
+    }
+    EXPECT_EQ(timing_advance, form_.Label[kLabelBits].visible);
+  };
+  expect_shown(false);
+  SetTestListIndex(form_, 1);
+  expect_shown(true);
+  SetCheck(form_, CheckArray::kMeas, kTimingAdvance, 0);
+  expect_shown(false);
+  SetCheck(form_, CheckArray::kMeas, kTimingAdvance, 1);
+  expect_shown(true);
+  SetTestListIndex(form_, 2);
+  expect_shown(false);
+  SetTestListIndex(form_, 3);
+  expect_shown(false);
+  for (int model = 0; model < kTesterModelCount; ++model) {
+    SetTestSetIndex(form_, model);
+    SetTestListIndex(form_, 1);
+    expect_shown(true);
+  }
+  for (int system = 1; system <= kLastGsmSystem; ++system) {
+    SetOption(form_, OptionArray::kSystem, system, true);
+    SetTestListIndex(form_, 1);
+    expect_shown(true);
+  }
+  SetTestListIndex(form_, -1);
+  expect_shown(false);
+}
+
 }  // namespace
 }  // namespace t7366

@@ -16,8 +16,8 @@
 #include "editor/file_commands.h"
 #include "editor/form_fixture.h"
 #include "editor/interlocks.h"
-#include "editor/temp_dir.h"
 #include "model/cfg_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 

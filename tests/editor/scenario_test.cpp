@@ -9,9 +9,9 @@
 #include "editor/interlocks.h"
 #include "editor/option_rules.h"
 #include "editor/step_transfer.h"
-#include "editor/temp_dir.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {

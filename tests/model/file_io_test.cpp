@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/temp_dir.h"
 #include "model/cfg_file.h"
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {

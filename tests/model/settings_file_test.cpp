@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/temp_dir.h"
 #include "support/child_process.h"
 #include "support/literals.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {
