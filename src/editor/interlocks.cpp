@@ -198,9 +198,25 @@ void TCHList_Click(MainForm& form, int index) {
   form.TxtSetting[static_cast<std::size_t>(index)].text = std::move(text);
 }
 
-void TxtSetting_LostFocus(MainForm& form, int index) {
-  if (index < 0 || index >= kSettingCount) return;
-  (void)ChkMainFrmTxt(form, index);
+bool TxtSetting_LostFocus(MainForm& form, int index) {
+  if (index < 0 || index >= kSettingCount) return true;
+  const bool valid = ChkMainFrmTxt(form, index) == 0;
+  if (!valid) {
+    form.invalid_setting = index;
+  } else if (form.invalid_setting == index) {
+    form.invalid_setting = -1;
+  }
+  return valid;
+}
+
+void ClickTestListRow(MainForm& form, int row) {
+  if (form.invalid_setting >= 0) {
+    // The highlight goes back to the step shown, as a plain assignment: the
+    // step is not stored or loaded again.
+    form.TestList.list_index = form.CurrentStepIndex;
+    return;
+  }
+  SetTestListIndex(form, row);
 }
 
 void TestList_Click(MainForm& form) {

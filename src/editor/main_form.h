@@ -89,6 +89,10 @@ struct MainForm {
   bool AboutShown = false;
   int TextContext = 0;
   bool BerDialogBler = false;
+  // The TxtSetting whose last leave check failed, -1 for none: while it is
+  // set, a click on another row keeps the step shown (TxtSetting_LostFocus,
+  // ClickTestListRow).
+  int invalid_setting = -1;
 
   // Program-wide values.
   std::array<std::string, kStandardTemplates> StandardTests;

@@ -228,6 +228,37 @@ TEST_F(OptionRulesTest, InvalidSettingReturnsTheSelectionToTheLoadedStep) {
   EXPECT_EQ("20", form_.TxtSetting[8].text);
 }
 
+// A setting that failed its check when its box was left keeps its step
+// shown: a click on another row is refused until that box passes its check.
+TEST_F(OptionRulesTest, InvalidSettingKeepsItsStepShown) {
+  SetRows({Step("A", {0}), Step("B", {1})});
+  SetTestListIndex(form_, 0);
+  form_.TxtSetting[kWaitTime].text = "20";
+  EXPECT_FALSE(TxtSetting_LostFocus(form_, kWaitTime));
+  EXPECT_EQ(kWaitTime, form_.invalid_setting);
+  ui_.Take();
+  ClickTestListRow(form_, 1);
+  EXPECT_EQ(0, form_.TestList.list_index);
+  EXPECT_EQ(0, form_.CurrentStepIndex);
+  EXPECT_EQ("A", form_.TestName.text);
+  EXPECT_EQ("20", form_.TxtSetting[kWaitTime].text);  // neither stored nor loaded again
+  EXPECT_EQ(Step("A", {0}), Row(0));
+  // Another box passing its check does not lift the refusal.
+  EXPECT_TRUE(TxtSetting_LostFocus(form_, kRepeatFactor));
+  ClickTestListRow(form_, 1);
+  EXPECT_EQ(0, form_.CurrentStepIndex);
+  // Corrected and left: the click goes through and the step is stored.
+  form_.TxtSetting[kWaitTime].text = "2";
+  EXPECT_TRUE(TxtSetting_LostFocus(form_, kWaitTime));
+  EXPECT_EQ(-1, form_.invalid_setting);
+  ClickTestListRow(form_, 1);
+  EXPECT_EQ(1, form_.TestList.list_index);
+  EXPECT_EQ(1, form_.CurrentStepIndex);
+  EXPECT_EQ("B", form_.TestName.text);
+  EXPECT_EQ(Step("A", {0}, {"", "", "", "", "", "", "", "", "2"}), Row(0));
+  EXPECT_TRUE(ui_.Take().empty());
+}
+
 // Which setting boxes show is in the form's flags alone, whatever loads or
 // walks the steps: never the storage-only ones, the timing advance (with its
 // unit) while its measurement is checked outside a GPRS attach.
