@@ -88,10 +88,10 @@ std::string CheckGroupStructure(const CompileHost& host) {
   return {};
 }
 
-void ReportOpenConnection(CompileRun& run, int last_step_row, const std::string& last_step_name) {
+void ReportOpenConnection(CompileRun& run, int last_step_row) {
   if (run.connection_open <= 0) return;
   run.current_row = last_step_row;
-  run.current_step_name = last_step_name;
+  run.at_step = last_step_row >= 0;
   ReportCompileError(run, "Last Test Step needs a Release");
 }
 
@@ -232,30 +232,28 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   WriteGroupStart(run);
   const int last_row = host.RowCount() - 1;
   int last_step_row = -1;
-  std::string last_step_name;
   for (int row = 1; row <= last_row; ++row) {
     run.current_row = row;
-    run.current_step_name.clear();
+    run.at_step = false;
     if (IsGroupHeaderRow(host, row)) {
-      ReportOpenConnection(run, last_step_row, last_step_name);
+      ReportOpenConnection(run, last_step_row);
       run.current_row = row;
-      run.current_step_name.clear();
+      run.at_step = false;
       WriteTestSetHeader(run, row);
       WriteGroupStart(run);
       run.signalling_queried = false;
     } else {
       host.SelectRow(row);
       LoadStepFields(run);
-      run.current_step_name = host.TestName();
+      run.at_step = true;
       last_step_row = row;
-      last_step_name = run.current_step_name;
       CompileTestStep(run);
     }
     rows_bytes_done += host.RowText(row).size();
     GrowOutput(run, rows_bytes_done, rows_bytes);
     if (Aborted(run)) break;
   }
-  ReportOpenConnection(run, last_step_row, last_step_name);
+  ReportOpenConnection(run, last_step_row);
   host.SetBusyCursor(false);
 
   const auto finish = [&](bool written) {

@@ -15,7 +15,8 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
   if (Aborted(run)) return;
   run.state = CompileState::kErrorsContinued;
   if (run.errors.size() < kMaxKeptErrors) {
-    run.errors.push_back({run.current_row, run.current_step_name, std::string(message)});
+    run.errors.push_back(
+        {run.current_row, run.at_step ? run.host.TestName() : std::string(), std::string(message)});
   } else {
     ++run.errors_not_kept;
   }
@@ -31,20 +32,21 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
 }
 
 void LoadStepFields(CompileRun& run) {
-  run.step_texts = run.host.CurrentStepTexts();
-  run.fields.clear();
-  const std::string_view texts = run.step_texts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i] != kMiddleDot) continue;
-    run.fields.push_back(texts.substr(start, i - start));
-    start = i + 1;
-  }
+  const std::string& source = run.host.CurrentStepTexts();
+  run.step_texts = source;
+  run.field_ends.clear();
+  // The host's texts are searched rather than the copy: reading back bytes
+  // just copied would wait for the writes.
+  ForEachByte(source, kMiddleDot, [&run](std::size_t dot) {
+    run.field_ends.push_back(static_cast<std::uint32_t>(dot));
+  });
 }
 
 std::string_view Field(const CompileRun& run, int n) {
-  if (n < 1 || static_cast<std::size_t>(n) > run.fields.size()) return {};
-  return run.fields[static_cast<std::size_t>(n - 1)];
+  if (n < 1 || static_cast<std::size_t>(n) > run.field_ends.size()) return {};
+  const auto index = static_cast<std::size_t>(n - 1);
+  const std::size_t start = index == 0 ? 0 : run.field_ends[index - 1] + 1;
+  return std::string_view(run.step_texts).substr(start, run.field_ends[index] - start);
 }
 
 bool SettingChanged(CompileRun& run, int kind, int index) {
@@ -140,6 +142,7 @@ void PrintLineText(CompileRun& run, std::string_view line) {
 }
 
 void PrintBanner(CompileRun& run, std::string_view text, char fill) {
+  if (!run.listing) return;
   PrintLineText(run, MakeBannerLine(text, fill));
 }
 

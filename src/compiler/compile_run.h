@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,10 @@ struct CompileRun {
   int channel_cursor = 1;
   int power_level_cursor = 1;
   int channel_setup_pending = 0;
-  std::string step_texts;                // CurrentStepTexts of the loaded step
-  std::vector<std::string_view> fields;  // its fields, fields[n - 1] is field n
+  std::string step_texts;  // CurrentStepTexts of the loaded step
+  // Where its fields end: field n ends at the middle dot field_ends[n - 1]
+  // (the texts come from a test set file, which is far below 4 GB).
+  std::vector<std::uint32_t> field_ends;
 
   // Output.
   ScriptRecords records;
@@ -62,7 +65,9 @@ struct CompileRun {
 
   // Where errors are reported from; the first kMaxKeptErrors are kept.
   int current_row = -1;
-  std::string current_step_name;
+  // The current row is the step loaded into the host, whose name an error
+  // carries (the last step a group ended with, for errors at its end).
+  bool at_step = false;
   std::vector<CompileError> errors;
   std::size_t errors_not_kept = 0;
 };

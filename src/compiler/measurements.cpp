@@ -1,5 +1,6 @@
 #include "compiler/measurements.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -45,8 +46,9 @@ void WriteWait(CompileRun& run) {
 }
 
 // A listing line that the listing shows between double quotes.
-void PrintQuotedLine(CompileRun& run, const std::string& line) {
-  PrintLine(run, "\"", line, "\"");
+template <typename... Pieces>
+void PrintQuotedLine(CompileRun& run, const Pieces&... pieces) {
+  PrintLine(run, "\"", pieces..., "\"");
 }
 
 // The tolerance field of a TCH power control level; 0 for levels that have
@@ -87,7 +89,7 @@ void CompileBlerLoop(CompileRun& run, bool usf) {
   CheckMeasurementMode(run);
   if (Aborted(run)) return;
   WriteBlerSetup(run, usf);
-  const std::string mode = usf ? "USF" : "BCS";
+  const std::string_view mode = usf ? "USF" : "BCS";
   bool any_level = false;
   for (int k = 0; k <= 7; ++k) {
     const std::string_view level = Field(run, 74 + k);
@@ -104,8 +106,8 @@ void CompileBlerLoop(CompileRun& run, bool usf) {
     WriteJump(run, 0);
   }
   if (!any_level) ReportCompileError(run, "No RF-Level in BLER test");
-  PrintQuotedLine(run,
-                  "    BLER " + mode + " OFF, set back to RF Power: " + run.last_rf_level + " dBm");
+  PrintQuotedLine(run, "    BLER ", mode, " OFF, set back to RF Power: ", run.last_rf_level,
+                  " dBm");
   WriteLabel(run, 0);
   WriteCommand(run, "CALL:GPRS:BLER:", mode, " OFF");
   WriteCommand(run, "SOURce:RFGen:POWer ", run.last_rf_level);
@@ -175,7 +177,7 @@ void CompileBerLoop(CompileRun& run) {
     WriteJump(run, 0);
   }
   if (!any_level) ReportCompileError(run, "No RF-Level in BER test");
-  PrintQuotedLine(run, "    BER Loop OFF, set back to RF Power: " + run.last_rf_level + " dBm");
+  PrintQuotedLine(run, "    BER Loop OFF, set back to RF Power: ", run.last_rf_level, " dBm");
   WriteLabel(run, 0);
   WriteCommand(run, "CALL:BER:LOOP OFF,RES");
   WriteCommand(run, "SOURce:RFGen:POWer ", run.last_rf_level);
@@ -187,23 +189,29 @@ void CompileBerLoop(CompileRun& run) {
 void CompileMeasurements(CompileRun& run, bool first_pass) {
   CompileHost& host = run.host;
   const bool gprs = run.connection_kind == kGprsAttach;
-  std::string states;
+  // "ON," or "OFF," for each burst measurement item, without the last comma.
+  std::array<char, (kPowerTimeTemplate - kPowerLevel + 1) * 4> states_buffer;
+  std::size_t states_size = 0;
+  const auto add_state = [&](std::string_view state) {
+    state.copy(states_buffer.data() + states_size, state.size());
+    states_size += state.size();
+  };
   bool phase_frequency = false;
   bool any_on = false;
 
   // 1. Burst measurement items and their tolerances.
   for (int i = kPowerLevel; i <= kPowerTimeTemplate; ++i) {
     if (!host.ChkMeas(i)) {
-      states += "OFF,";
+      add_state("OFF,");
       continue;
     }
     CheckMeasurementMode(run);
     if (Aborted(run)) return;
     if ((i == kRxLevel || i == kRxQual) && gprs) {
-      states += "OFF,";
+      add_state("OFF,");
       continue;
     }
-    states += "ON,";
+    add_state("ON,");
     any_on = true;
     switch (i) {
       case kPowerLevel:
@@ -261,7 +269,8 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
         WriteCommand(run, "CALL:GPRS:TXSlot ", std::to_string(slot));
       }
       if (first_pass) {
-        WriteCommand(run, "AUTotest:LIMit:STATe:ALL ", states.substr(0, states.size() - 1));
+        WriteCommand(run, "AUTotest:LIMit:STATe:ALL ",
+                     std::string_view(states_buffer.data(), states_size - 1));
       }
       const std::string_view count = Field(run, 30);
       const std::string average = count.empty() ? std::string("CONT") : Str(count);

@@ -261,7 +261,7 @@ void CompileTestStep(CompileRun& run) {
     if (!host.ChkMeas(kQuestionBox) && !host.ChkMeas(kInputBox)) WriteStepInfo(run);
   }
   PrintLine(run, "");
-  PrintBanner(run, "Test Step Name: " + host.TestName(), '=');
+  if (run.listing) PrintBanner(run, "Test Step Name: " + host.TestName(), '=');
 
   // 2.-4. Question and input box.
   if (host.ChkMeas(kQuestionBox)) {
