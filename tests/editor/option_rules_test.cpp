@@ -137,7 +137,7 @@ TEST_F(OptionRulesTest, ModelsDisableWhatTheyLack) {
     form_.ChkMeas[15].enabled = true;
     form_.ChkCall[5].value = 1;
     ApplyModelAvailability(form_, c.model);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kCallCount; ++i) {
       const bool off = std::find(c.calls_off.begin(), c.calls_off.end(), i) != c.calls_off.end();
       EXPECT_EQ(!off, form_.ChkCall[static_cast<std::size_t>(i)].enabled) << i;
     }
