@@ -92,9 +92,8 @@ enum TestMenuItem : int {
 // mnuCom (5 is a separator, 8 and 9 open the port and baud rate menus).
 enum ComMenuItem : int { kComDownload = 1, kComCommWindow = 2 };
 
-// mnuComPort 1..4 are the ports COM1..COM4 (0 unused); mnuBaudRate 0..3
-// the rates 38400, 19200, 9600 and 4800 (BaudRate).
-inline constexpr int kComPortCount = 4;
-inline constexpr int kBaudRateCount = 4;
+// mnuComPort 1..kComPortCount are the ports COM1..COM4 (0 unused),
+// mnuBaudRate the rates of the baud rate indexes (BaudRate); the counts are
+// the test set's (model/cfg_file.h).
 
 }  // namespace t7366

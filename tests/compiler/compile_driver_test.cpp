@@ -556,7 +556,8 @@ TEST(CompileExamplesTest, ExamplesCompileWithoutErrors) {
   for (const char* file : {"CABLE_AIR.CFG", "GPRS_7252.CFG", "BER_DUALBAND.CFG"}) {
     for (const bool listing : {false, true}) {
       TestSetState set;
-      ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, std::string(EXAMPLES_DIR) + "/" + file));
+      ASSERT_EQ(std::nullopt,
+                LoadTestSetFile(set, false, std::string(EXAMPLES_DIR) + "/" + file).error);
       RecordHost host(set);
       CompileOptions options;
       options.interactive = false;

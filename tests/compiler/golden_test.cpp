@@ -21,7 +21,7 @@ namespace {
 void RunCase(const std::string& name, bool listing) {
   SCOPED_TRACE(name + (listing ? " (listing)" : " (script)"));
   TestSetState set;
-  ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, Path(name, ".CFG")));
+  ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, Path(name, ".CFG")).error);
   set.file_name = ShownPath(name);
   RecordHost host(std::move(set));
   const std::vector<ExpectedMessage> expected = ReadMessages(name);

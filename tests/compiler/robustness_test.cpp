@@ -49,7 +49,7 @@ TEST(CompilerRobustnessTest, DamagedTestSetsCompileWithoutCrashing) {
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
       TestSetState set;
       set.file_name = "/t/DAMAGED.CFG";
-      if (LoadTestSetBytes(set, false, set.file_name, Damage(file.bytes, seed))) continue;
+      if (!LoadTestSetBytes(set, false, set.file_name, Damage(file.bytes, seed)).ok()) continue;
       for (const bool listing : {false, true}) {
         RecordHost host(set);
         CompileOptions options;

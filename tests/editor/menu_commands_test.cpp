@@ -334,7 +334,7 @@ TEST_F(StartTest, QuotedCommandLineLoadsThePathWithoutQuotes) {
   set.model = 2;
   set.rows = {Header(kAir), Step("A", {0})};
   const std::string path = dir_.Path("my set.CFG");
-  ASSERT_FALSE(SaveTestSetFile(set, path));
+  ASSERT_EQ(std::nullopt, SaveTestSetFile(set, path).error);
   Form_Load(form_, "\"" + path + "\"", dir_.str());
   EXPECT_EQ((std::vector<std::string>{"message [] OK: File ZA7V50.INI must be in Directory " +
                                       dir_.str()}),

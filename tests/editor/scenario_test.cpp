@@ -214,7 +214,7 @@ TEST_F(ExampleSettingsTest, TechnicianBuildsSavesAndReloadsATestSet) {
             ui_.Take());
   EXPECT_FALSE(form_.set.modified);
   TestSetState reread;
-  EXPECT_FALSE(LoadTestSetFile(reread, false, path + ".CFG"));
+  EXPECT_EQ(std::nullopt, LoadTestSetFile(reread, false, path + ".CFG").error);
   EXPECT_EQ(added, reread.rows);
 }
 
