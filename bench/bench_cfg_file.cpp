@@ -51,7 +51,7 @@ void BM_SaveTestSet(benchmark::State& state) {
   const long long before = bench::LiveBytes();
   bench::ResetPeakMemory();
   for (auto _ : state) {
-    if (SaveTestSetFile(set, path)) state.SkipWithError("save failed");
+    if (!SaveTestSetFile(set, path).ok()) state.SkipWithError("save failed");
   }
   state.counters["peak_mem_x_file"] =
       static_cast<double>(bench::PeakBytes() - before) / static_cast<double>(bytes);
@@ -63,7 +63,7 @@ void BM_SaveTestSet(benchmark::State& state) {
 void BM_LoadTestSet(benchmark::State& state) {
   TestSetState source = GenerateSet(static_cast<int>(state.range(0)));
   const std::string path = TempPath();
-  if (SaveTestSetFile(source, path)) state.SkipWithError("save failed");
+  if (!SaveTestSetFile(source, path).ok()) state.SkipWithError("save failed");
   const std::size_t bytes = SerializeTestSet(source).size();
   source = TestSetState{};
   double peak_ratio = 0;
@@ -74,7 +74,7 @@ void BM_LoadTestSet(benchmark::State& state) {
     state.ResumeTiming();
     {
       TestSetState set;
-      if (LoadTestSetFile(set, false, path)) state.SkipWithError("load failed");
+      if (!LoadTestSetFile(set, false, path).ok()) state.SkipWithError("load failed");
       benchmark::DoNotOptimize(set.rows.data());
     }
     state.PauseTiming();

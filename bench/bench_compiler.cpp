@@ -22,7 +22,7 @@
 #include "model/file_io.h"
 #include "model/step_record.h"
 #include "peak_memory.h"
-#include "record_host.h"
+#include "support/record_host.h"
 
 namespace t7366 {
 namespace {
@@ -127,7 +127,7 @@ CompileOptions CaptureOptions() {
 std::string SaveGeneratedSet(benchmark::State& state) {
   const std::string path = TempPath();
   TestSetState set = GenerateSet(static_cast<int>(state.range(0)));
-  if (SaveTestSetFile(set, path)) state.SkipWithError("save failed");
+  if (!SaveTestSetFile(set, path).ok()) state.SkipWithError("save failed");
   return path;
 }
 
@@ -135,7 +135,7 @@ void BM_LoadTestSet(benchmark::State& state) {
   const std::string path = SaveGeneratedSet(state);
   for (auto _ : state) {
     TestSetState loaded;
-    if (LoadTestSetFile(loaded, false, path)) state.SkipWithError("load failed");
+    if (!LoadTestSetFile(loaded, false, path).ok()) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(loaded.rows.data());
   }
   state.SetItemsProcessed(state.range(0) * state.iterations());
@@ -150,7 +150,8 @@ void BM_CompileScript(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     const CompileOutcome outcome = CompileTestSet(host, false, options);
-    if (outcome.state != 0) state.SkipWithError("the generated set does not compile cleanly");
+    if (outcome.ending != CompileEnding::kClean)
+      state.SkipWithError("the generated set does not compile cleanly");
     bytes = outcome.bytes.size();
   }
   state.SetItemsProcessed(state.range(0) * state.iterations());
@@ -193,7 +194,8 @@ void BM_EditorCompileScript(benchmark::State& state) {
   const CompileOptions options = CaptureOptions();
   for (auto _ : state) {
     const CompileOutcome outcome = CompileForm(form, false, options);
-    if (outcome.state != 0) state.SkipWithError("the generated set does not compile cleanly");
+    if (outcome.ending != CompileEnding::kClean)
+      state.SkipWithError("the generated set does not compile cleanly");
     benchmark::DoNotOptimize(outcome.bytes.data());
   }
   state.SetItemsProcessed(state.range(0) * state.iterations());
@@ -262,7 +264,7 @@ void BM_CompilePeakMemory(benchmark::State& state) {
   const std::string path = TempPath();
   {
     TestSetState set = ShapedSet(shape, static_cast<int>(state.range(1)));
-    if (SaveTestSetFile(set, path)) state.SkipWithError("save failed");
+    if (!SaveTestSetFile(set, path).ok()) state.SkipWithError("save failed");
   }
   const double file_bytes = static_cast<double>(ReadWholeFile(path).bytes.size());
   double peak = 0, with_set = 0, output = 0, errors = 0;

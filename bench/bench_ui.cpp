@@ -48,7 +48,7 @@ class LargeTestSet {
     // The window starts with the example settings file.
     QFile::copy(QStringLiteral(EXAMPLES_DIR "/ZA7V50.INI"), dir_.filePath("ZA7V50.INI"));
     path_ = dir_.filePath("LARGE.CFG").toStdString();
-    if (SaveTestSetFile(set, path_)) path_.clear();
+    if (!SaveTestSetFile(set, path_).ok()) path_.clear();
   }
   const std::string& path() const { return path_; }
   std::string directory() const { return dir_.path().toStdString() + "/"; }

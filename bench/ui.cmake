@@ -1,8 +1,6 @@
 # Speed of the Qt main window over a large test set: opening, selecting a
 # row and scrolling a page.
-if(TARGET t7366_ui_main)
-  find_package(Qt6 REQUIRED COMPONENTS Test)
-  add_executable(bench_ui ${CMAKE_CURRENT_LIST_DIR}/bench_ui.cpp)
-  target_link_libraries(bench_ui PRIVATE t7366_ui_main Qt6::Test benchmark::benchmark)
-  target_compile_definitions(bench_ui PRIVATE EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
-endif()
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(bench_ui ${CMAKE_CURRENT_LIST_DIR}/bench_ui.cpp)
+target_link_libraries(bench_ui PRIVATE t7366_ui_main Qt6::Test benchmark::benchmark)
+target_compile_definitions(bench_ui PRIVATE EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")

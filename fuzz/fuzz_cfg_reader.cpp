@@ -12,13 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (bool add : {false, true}) {
     t7366::TestSetState set;
-    const auto error = t7366::LoadTestSetBytes(set, add, "/f/x.CFG", bytes);
+    const auto error = t7366::LoadTestSetBytes(set, add, "/f/x.CFG", bytes).error;
     if (error || add) continue;
     // A file that loaded cleanly must load again into the same state after
     // being written by the program.
     const std::string written = t7366::SerializeTestSet(set);
     t7366::TestSetState again;
-    if (t7366::LoadTestSetBytes(again, false, "/f/x.CFG", written)) std::abort();
+    if (!t7366::LoadTestSetBytes(again, false, "/f/x.CFG", written).ok()) std::abort();
     if (again.rows != set.rows || again.model != set.model || again.mcc != set.mcc ||
         again.mnc != set.mnc || again.system != set.system) {
       std::abort();

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (bool listing : {false, true}) {
     const t7366::CompileOutcome outcome = t7366::CompileForm(form, listing, options);
     // A finished script run always ends its lines with CR LF.
-    if (!listing && outcome.state != -9 && !outcome.refused && !outcome.bytes.empty() &&
+    if (!listing && outcome.completed() && !outcome.bytes.empty() &&
         !outcome.bytes.ends_with("\r\n")) {
       __builtin_trap();
     }

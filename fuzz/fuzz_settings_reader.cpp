@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     return 0;
   }
-  if (t7366::WriteSettingsFile(folder.path(), values)) std::abort();
+  if (!t7366::WriteSettingsFile(folder.path(), values).ok()) std::abort();
   if (!SameData(t7366::ReadSettingsFile(folder.path()), read, values)) std::abort();
   return 0;
 }

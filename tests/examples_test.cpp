@@ -25,12 +25,12 @@ TEST(ExamplesTest, EveryExampleLoadsAndSavesToTheSameBytes) {
     ++examples;
     SCOPED_TRACE(entry.path().string());
     TestSetState set;
-    ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, entry.path().string()));
+    ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, entry.path().string()).error);
     ASSERT_FALSE(set.rows.empty());
     EXPECT_NE(0, GroupHeaderKind(set.rows.front()));
     const fs::path copy =
         fs::temp_directory_path() / ("t7366-example-" + std::to_string(::getpid()) + ".CFG");
-    ASSERT_EQ(std::nullopt, SaveTestSetFile(set, copy.string()));
+    ASSERT_EQ(std::nullopt, SaveTestSetFile(set, copy.string()).error);
     EXPECT_EQ(Slurp(entry.path()), Slurp(copy));
     fs::remove(copy);
   }

@@ -29,8 +29,6 @@ namespace t7366 {
 namespace {
 
 constexpr int kDefaultBaud = 19200;
-constexpr int kExitPortFailed = 2;
-constexpr int kExitTransferFailed = 4;
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
@@ -122,8 +120,8 @@ class ProgressPrinter {
   std::chrono::steady_clock::time_point last_draw_;
 };
 
-int Send(const CliDownloadOptions& options, const std::string& script_name,
-         const std::string& script) {
+ExitStatus Send(const CliDownloadOptions& options, const std::string& script_name,
+                const std::string& script) {
   PortSettingsStore store;
   const ResolvedPort resolved = ResolvePortArgument(options.device, &store, ProcessEnvironment());
   const SerialPortId& port = resolved.port;
@@ -148,7 +146,7 @@ int Send(const CliDownloadOptions& options, const std::string& script_name,
     Say(script_name +
         " cannot be sent with software flow control (XON/XOFF): it holds XON or "
         "XOFF bytes. Use --flow none or --flow hardware.");
-    return kExitPortFailed;
+    return ExitStatus::kUsageOrFile;
   }
 
   static int argc = 1;
@@ -160,7 +158,7 @@ int Send(const CliDownloadOptions& options, const std::string& script_name,
   const PortOpenResult open = share.Acquire(PortUser::kDownload, port, settings);
   if (!open.ok()) {
     Say(open.message);
-    return kExitPortFailed;
+    return ExitStatus::kUsageOrFile;
   }
   Say("sending " + script_name + ", " + std::to_string(script.size()) + " bytes, to " +
       PortLabel(port) + " at " + LinkSettingsText(settings) + baud_source);
@@ -198,34 +196,34 @@ int Send(const CliDownloadOptions& options, const std::string& script_name,
   const TransferResult result = runner.Result();
   Say(result.message);
   share.Release(PortUser::kDownload);
-  return result.ok() ? 0 : kExitTransferFailed;
+  return result.ok() ? ExitStatus::kSuccess : ExitStatus::kTransferFailed;
 }
 
 }  // namespace
 
-int DownloadCompiledScript(const CliDownloadOptions& options, int compile_status,
-                           const std::string& script_name, const std::string& script) {
-  if (compile_status != 0 && !options.with_errors) {
+ExitStatus DownloadCompiledScript(const CliDownloadOptions& options, ExitStatus compile_status,
+                                  const std::string& script_name, const std::string& script) {
+  if (compile_status != ExitStatus::kSuccess && !options.with_errors) {
     Say(script_name +
         " was not sent to the tester because of the compile errors "
         "(--download-with-errors sends it anyway)");
     return compile_status;
   }
-  const int status = Send(options, script_name, script);
-  return status != 0 ? status : compile_status;
+  const ExitStatus status = Send(options, script_name, script);
+  return status != ExitStatus::kSuccess ? status : compile_status;
 }
 
-int DecodeScriptFile(const std::string& path) {
+ExitStatus DecodeScriptFile(const std::string& path) {
   const ReadResult file = ReadWholeFile(path);
   if (file.failure) {
     Say(*file.failure == ReadFailure::kNotFound ? "File " + path + " not found"
                                                 : "File " + path + " cannot be read");
-    return 2;
+    return ExitStatus::kUsageOrFile;
   }
   const std::optional<int> encoding = ScriptFileEncoding(file.bytes);
   if (!encoding) {
     Say(path + " is not a script file: it does not begin with the line \"A\"");
-    return 2;
+    return ExitStatus::kUsageOrFile;
   }
   if (*encoding == 0) Say(path + " is a plain script already");
   const std::string plain = DecodeScriptBytes(file.bytes, *encoding);
@@ -236,7 +234,7 @@ int DecodeScriptFile(const std::string& path) {
   } else {
     std::fwrite(plain.data(), 1, plain.size(), stdout);
   }
-  return 0;
+  return ExitStatus::kSuccess;
 }
 
 }  // namespace t7366

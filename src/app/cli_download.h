@@ -6,21 +6,23 @@
 #include <string>
 
 #include "app/cli_download_options.h"
+#include "app/exit_status.h"
 
 namespace t7366 {
 
-// After a compile that ended with `compile_status` (0, or 1 for reported
-// errors): sends the script unless there were errors and --download-with-
-// errors was not given. Progress and messages go to standard error. Returns
-// the exit status: the compile's when the whole script was sent and drained
-// (or nothing was sent because of errors), 2 when the port cannot be opened,
-// 4 when the transfer failed or was cancelled.
-int DownloadCompiledScript(const CliDownloadOptions& options, int compile_status,
-                           const std::string& script_name, const std::string& script);
+// After a compile that ended with `compile_status` (kSuccess, or
+// kCompileErrors): sends the script unless there were errors and
+// --download-with-errors was not given. Progress and messages go to
+// standard error. Returns the exit status: the compile's when the whole
+// script was sent and drained (or nothing was sent because of errors),
+// kUsageOrFile when the port cannot be opened, kTransferFailed when the
+// transfer failed or was cancelled.
+ExitStatus DownloadCompiledScript(const CliDownloadOptions& options, ExitStatus compile_status,
+                                  const std::string& script_name, const std::string& script);
 
 // Prints the plain script of a script file on standard output: to a
 // terminal as UTF-8 text, otherwise as the plain script's own bytes. Returns
-// the exit status (2 for a file that cannot be read or is no script).
-int DecodeScriptFile(const std::string& path);
+// kUsageOrFile for a file that cannot be read or is no script.
+ExitStatus DecodeScriptFile(const std::string& path);
 
 }  // namespace t7366

@@ -8,6 +8,7 @@
 
 #include "app/cli_download.h"
 #include "app/cli_options.h"
+#include "app/exit_status.h"
 #include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
@@ -71,17 +72,17 @@ int RowLine(const std::vector<int>& value_lines, int row) {
   return value < value_lines.size() ? value_lines[value] : 0;
 }
 
-int Run(const std::vector<std::string>& args) {
+ExitStatus Run(const std::vector<std::string>& args) {
   const CliParse parse = ParseCliOptions(args);
   if (!parse.options) {
     std::fprintf(stderr, "tarnvik-compile: %s\nTry 'tarnvik-compile --help'.\n",
                  parse.error.c_str());
-    return 2;
+    return ExitStatus::kUsageOrFile;
   }
   const CliOptions& options = *parse.options;
   if (options.action == CliOptions::Action::kHelp) {
     std::fputs(CliUsage().c_str(), stdout);
-    return 0;
+    return ExitStatus::kSuccess;
   }
   if (options.action == CliOptions::Action::kVersion) {
     std::printf("tarnvik-compile %s\n", T7366_VERSION);
@@ -96,11 +97,11 @@ int Run(const std::vector<std::string>& args) {
   LoadTestSet(form, false, options.input);
   if (!ui.messages.empty()) {
     for (const std::string& message : ui.messages) Print(stderr, message + "\n");
-    return 2;
+    return ExitStatus::kUsageOrFile;
   }
   if (options.action == CliOptions::Action::kCheck) {
     PrintSummary(form.set);
-    return 0;
+    return ExitStatus::kSuccess;
   }
 
   CompileOptions compile;
@@ -134,12 +135,9 @@ int Run(const std::vector<std::string>& args) {
   for (const std::string& message : ui.messages) {
     Print(stderr, options.input + ": error: " + message + "\n");
   }
-  if (outcome.output_is_input) return 2;
-  // A file that cannot be written is status 2, before the abort it causes.
-  if (outcome.write_failed) return 2;
-  if (outcome.refused || outcome.state == -9) return 3;
+  const ExitStatus status = CompileExitStatus(outcome);
+  if (status != ExitStatus::kSuccess && status != ExitStatus::kCompileErrors) return status;
   if (compile.capture_bytes) std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout);
-  const int status = outcome.errors.empty() ? 0 : 1;
   if (!options.download.device.empty()) {
     const std::string name = outcome.output_path.empty() ? "the script" : outcome.output_path;
     return DownloadCompiledScript(options.download, status, name, outcome.bytes);
@@ -153,11 +151,11 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   try {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return t7366::Run(args);
+    return static_cast<int>(t7366::Run(args));
   } catch (const std::bad_alloc&) {
     // The compile gives up by itself with its own message; this is for the
     // rest (the file itself, the error lines).
     std::fputs("tarnvik-compile: not enough memory\n", stderr);
-    return 3;
+    return static_cast<int>(t7366::ExitStatus::kAbortedOrRefused);
   }
 }

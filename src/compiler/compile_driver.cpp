@@ -59,7 +59,7 @@ bool WriteTestSetHeader(CompileRun& run, int row) {
 }
 
 void WriteGroupStart(CompileRun& run) {
-  for (int i = 1; i <= 8; ++i) {
+  for (int i = 1; i <= kLastGsmSystem; ++i) {
     if (run.host.SystemSelected(i)) {
       run.selected_system = i;
       WriteNetworkCommands(run, i);
@@ -88,10 +88,10 @@ std::string CheckGroupStructure(const CompileHost& host) {
   return {};
 }
 
-void ReportOpenConnection(CompileRun& run, int last_step_row, const std::string& last_step_name) {
+void ReportOpenConnection(CompileRun& run, int last_step_row) {
   if (run.connection_open <= 0) return;
   run.current_row = last_step_row;
-  run.current_step_name = last_step_name;
+  run.at_step = last_step_row >= 0;
   ReportCompileError(run, "Last Test Step needs a Release");
 }
 
@@ -111,9 +111,9 @@ bool WriteOutputFile(CompileRun& run, const std::string& path, const std::string
   Tell(run.host, first.WriteProtected() ? path + " already exists and is write protected"
                                         : DescribeWriteFailure(path, first));
   run.host.SetBusyCursor(true);
-  if (run.state == kCompileOk) run.state = kCompileErrors;
+  if (run.state == CompileState::kOk) run.state = CompileState::kErrorsContinued;
   if (WriteFileSafely(path, bytes).ok()) return true;
-  run.state = kCompileAborted;
+  run.state = CompileState::kAborted;
   return false;
 }
 
@@ -152,6 +152,19 @@ std::string SizeText(std::size_t bytes) {
   return bytes % kMb == 0 ? std::to_string(bytes / kMb) + " MB" : std::to_string(bytes) + " bytes";
 }
 
+// How a run that went to its end ended.
+CompileEnding EndingOf(const CompileRun& run) {
+  switch (run.state) {
+    case CompileState::kOk:
+      return CompileEnding::kClean;
+    case CompileState::kErrorsContinued:
+      return CompileEnding::kErrorsContinued;
+    case CompileState::kAborted:
+      break;
+  }
+  return CompileEnding::kAborted;
+}
+
 // The run proper. Memory running out and the output limit end it by an
 // exception, which CompileTestSet turns into a message.
 void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& options) {
@@ -161,40 +174,42 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   const int encoding = options.plain_script.value_or(host.PlainScriptRequested()) ? 0 : 1;
 
   // File name: a test set that was never saved is saved first.
-  if (FindExtensionDot(host.TestSetFileName()) == 0) {
-    outcome.refusal = "Wrong Filename, save File first!";
-    Tell(host, outcome.refusal);
+  ExtensionDot file = FindExtensionDot(host.TestSetFileName());
+  if (file.dot == 0) {
+    outcome.message = "Wrong Filename, save File first!";
+    Tell(host, outcome.message);
     host.SaveTestSetAs();
-    if (FindExtensionDot(host.TestSetFileName()) == 0) {
-      outcome.refused = true;
+    file = FindExtensionDot(host.TestSetFileName());
+    if (file.dot == 0) {
+      outcome.ending = CompileEnding::kRefused;
       return;
     }
-    outcome.refusal.clear();
+    outcome.message.clear();
   }
+  if (file.name != host.TestSetFileName()) outcome.test_set_file_name = file.name;
+  run.file_name = std::move(file.name);
 
   host.SetBusyCursor(true);
-  if (const std::string refusal = CheckGroupStructure(host); !refusal.empty()) {
+  if (std::string refusal = CheckGroupStructure(host); !refusal.empty()) {
     host.SetBusyCursor(false);
-    outcome.refused = true;
-    outcome.refusal = refusal;
-    Tell(host, refusal);
+    outcome.ending = CompileEnding::kRefused;
+    outcome.message = std::move(refusal);
+    Tell(host, outcome.message);
     return;
   }
 
-  run.state = kCompileOk;
+  run.state = CompileState::kOk;
   run.last_rf_level.clear();
-  std::string& file_name = host.TestSetFileName();
-  const int dot = FindExtensionDot(file_name);
-  const std::string base = file_name.substr(0, static_cast<std::size_t>(dot));
+  const std::string& file_name = run.file_name;
+  const std::string base = file_name.substr(0, static_cast<std::size_t>(file.dot));
   const std::string path = options.output_path.value_or(base + (listing ? "TXT" : "DLD"));
   // A test set named like its output (A.DLD), or an output path that leads
   // to the test set through a link, would be overwritten by its own script.
   if (!options.capture_bytes && IsSameFile(file_name, path)) {
     host.SetBusyCursor(false);
-    outcome.state = kCompileAborted;
-    outcome.output_is_input = true;
-    outcome.refusal = "Cannot write " + path + ": it is the test set file itself";
-    Tell(host, outcome.refusal);
+    outcome.ending = CompileEnding::kOutputIsInput;
+    outcome.message = "Cannot write " + path + ": it is the test set file itself";
+    Tell(host, outcome.message);
     return;
   }
 
@@ -217,36 +232,33 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   WriteGroupStart(run);
   const int last_row = host.RowCount() - 1;
   int last_step_row = -1;
-  std::string last_step_name;
   for (int row = 1; row <= last_row; ++row) {
     run.current_row = row;
-    run.current_step_name.clear();
+    run.at_step = false;
     if (IsGroupHeaderRow(host, row)) {
-      ReportOpenConnection(run, last_step_row, last_step_name);
+      ReportOpenConnection(run, last_step_row);
       run.current_row = row;
-      run.current_step_name.clear();
+      run.at_step = false;
       WriteTestSetHeader(run, row);
       WriteGroupStart(run);
       run.signalling_queried = false;
     } else {
       host.SelectRow(row);
       LoadStepFields(run);
-      run.current_step_name = host.TestName();
+      run.at_step = true;
       last_step_row = row;
-      last_step_name = run.current_step_name;
       CompileTestStep(run);
     }
     rows_bytes_done += host.RowText(row).size();
     GrowOutput(run, rows_bytes_done, rows_bytes);
     if (Aborted(run)) break;
   }
-  ReportOpenConnection(run, last_step_row, last_step_name);
+  ReportOpenConnection(run, last_step_row);
   host.SetBusyCursor(false);
 
   const auto finish = [&](bool written) {
-    outcome.state = run.state;
+    outcome.ending = written ? EndingOf(run) : CompileEnding::kWriteFailed;
     if (written && !options.capture_bytes) outcome.output_path = path;
-    outcome.write_failed = !written;
   };
 
   if (listing) {
@@ -260,7 +272,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
 
   if (Aborted(run)) {
     // Nothing to write; no write failed.
-    outcome.state = run.state;
+    outcome.ending = CompileEnding::kAborted;
     return;
   }
   host.SetBusyCursor(true);
@@ -270,7 +282,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
       host.SetBusyCursor(false);
       return finish(false);
     }
-    if (options.interactive) host.PendingScriptFile() = path;
+    if (options.interactive) outcome.download_script = path;
   }
   host.SetBusyCursor(false);
   if (!options.interactive) return finish(true);
@@ -278,7 +290,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   MessageBoxSpec question;
   question.title = "Download";
   question.buttons = MsgButtons::kYesNo;
-  if (run.state == kCompileOk) {
+  if (run.state == CompileState::kOk) {
     question.text = "File succesfully compiled! Start download?";
     question.icon = MsgIcon::kInformation;
     question.default_button = MsgResult::kYes;
@@ -288,8 +300,9 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     question.icon = MsgIcon::kQuestion;
     question.default_button = MsgResult::kNo;
   }
-  std::string& pending = host.PendingScriptFile();
+  std::string& pending = outcome.download_script;
   if (host.ShowMessage(question) == MsgResult::kNo) pending.clear();
+  // A plain script is shown in the viewer instead of being downloaded.
   if (!pending.empty() && encoding == 0) {
     if (!host.StartViewer(pending)) Tell(host, ViewerMissingMessage(pending));
     pending.clear();
@@ -300,8 +313,6 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
 }  // namespace
 
 CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options) {
-  // Only a script written by this run may be handed to the download.
-  if (options.interactive) host.PendingScriptFile().clear();
   CompileOutcome outcome;
   CompileRun run(host);
   run.listing = listing;
@@ -312,28 +323,27 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
     outcome.errors_not_kept = run.errors_not_kept;
     return outcome;
   } catch (const std::bad_alloc&) {
-    outcome.out_of_memory = true;
+    outcome.ending = CompileEnding::kOutOfMemory;
   } catch (const OutputLimitReached&) {
-    outcome.too_large = true;
+    outcome.ending = CompileEnding::kTooLarge;
   }
   // A file is only ever replaced whole, so none is left half-written. What
   // the run held is given back before the message is made.
   run.records = ScriptRecords();
   run.listing_text = std::string();
   outcome.bytes = std::string();
-  if (options.interactive) host.PendingScriptFile().clear();
-  outcome.state = kCompileAborted;
+  outcome.download_script.clear();
   outcome.output_path.clear();
   outcome.errors = std::move(run.errors);
   outcome.errors_not_kept = run.errors_not_kept;
-  const std::string& file_name = host.TestSetFileName();
-  outcome.refusal = outcome.out_of_memory
+  const std::string& file_name = run.file_name.empty() ? host.TestSetFileName() : run.file_name;
+  outcome.message = outcome.ending == CompileEnding::kOutOfMemory
                         ? "Not enough memory to compile " + file_name
                         : "Cannot compile " + file_name + ": the " +
                               (listing ? "listing" : "script") + " would be larger than " +
                               SizeText(run.max_output_bytes);
   host.SetBusyCursor(false);
-  Tell(host, outcome.refusal);
+  Tell(host, outcome.message);
   return outcome;
 }
 

@@ -2,6 +2,11 @@
 // step loaded into the main window's controls, the test-set values and the
 // person at the screen. The editor implements it over its main window, so the
 // window and the command-line compiler compile the same way.
+//
+// The compiler only reads the host's values; it changes the program through
+// the host's commands (selecting a row, saving under a new name, the person)
+// and hands what else its run changes back in its CompileOutcome (the file
+// name given a ".", the script for the download), for the program to apply.
 #pragma once
 
 #include <string>
@@ -15,7 +20,7 @@ class CompileHost {
   virtual ~CompileHost() = default;
 
   // Test set.
-  virtual std::string& TestSetFileName() = 0;  // the compiler may append a "."
+  virtual const std::string& TestSetFileName() const = 0;
   virtual const std::string& TestSetName() const = 0;
   virtual int TesterModel() const = 0;           // TestSet row 0..4
   virtual bool SystemSelected(int i) const = 0;  // OptSystem(i), i = 1..8
@@ -33,17 +38,17 @@ class CompileHost {
 
   // The loaded step, as its controls show it (a check box counts when its
   // value is 1, an option button when it is selected).
-  virtual bool ChkCall(int i) const = 0;     // 0..9
-  virtual bool ChkRelease(int i) const = 0;  // 0..2
-  virtual bool ChkMeas(int i) const = 0;     // 0..17
-  virtual bool ChkBCCH(int i) const = 0;     // 0..3
-  virtual bool OptFail(int i) const = 0;     // 0..2
-  virtual bool OptULSlot(int i) const = 0;   // 0..1
-  virtual const std::string& TxtSetting(int i) const = 0;  // 0..8
+  virtual bool ChkCall(int i) const = 0;                   // CallOption
+  virtual bool ChkRelease(int i) const = 0;                // ReleaseOption
+  virtual bool ChkMeas(int i) const = 0;                   // MeasOption
+  virtual bool ChkBCCH(int i) const = 0;                   // BcchOption
+  virtual bool OptFail(int i) const = 0;                   // FailOption
+  virtual bool OptULSlot(int i) const = 0;                 // SlotOption
+  virtual const std::string& TxtSetting(int i) const = 0;  // StepSetting
   virtual const std::string& TestName() const = 0;
   virtual const std::string& CurrentStepTexts() const = 0;
   virtual std::string ChkBCCHCaption(int i) const = 0;  // as the GSM system set it
-  virtual int TchChannelRowCount() const = 0;           // TCHList(3)
+  virtual int TchChannelRowCount() const = 0;           // TCHList(kTchChannels)
   virtual std::string TchChannelRowText(int row) const = 0;
 
   // The person.
@@ -52,9 +57,8 @@ class CompileHost {
   // Starts the text viewer for a file without waiting; false when it cannot.
   virtual bool StartViewer(const std::string& path) = 0;
 
-  // Run-wide values kept by the program between compile runs.
-  virtual bool PlainScriptRequested() const = 0;  // the plain-text command-line switch
-  virtual std::string& PendingScriptFile() = 0;
+  // The plain-text command-line switch.
+  virtual bool PlainScriptRequested() const = 0;
 };
 
 }  // namespace t7366

@@ -8,14 +8,15 @@
 namespace t7366 {
 
 bool Aborted(const CompileRun& run) {
-  return run.state == kCompileAborted;
+  return run.state == CompileState::kAborted;
 }
 
 void ReportCompileError(CompileRun& run, std::string_view message) {
   if (Aborted(run)) return;
-  run.state = kCompileErrors;
+  run.state = CompileState::kErrorsContinued;
   if (run.errors.size() < kMaxKeptErrors) {
-    run.errors.push_back({run.current_row, run.current_step_name, std::string(message)});
+    run.errors.push_back(
+        {run.current_row, run.at_step ? run.host.TestName() : std::string(), std::string(message)});
   } else {
     ++run.errors_not_kept;
   }
@@ -26,29 +27,30 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
   box.buttons = MsgButtons::kYesNo;
   box.icon = MsgIcon::kCritical;
   box.default_button = MsgResult::kNo;
-  if (run.host.ShowMessage(box) == MsgResult::kNo) run.state = kCompileAborted;
+  if (run.host.ShowMessage(box) == MsgResult::kNo) run.state = CompileState::kAborted;
   run.host.SetBusyCursor(true);
 }
 
 void LoadStepFields(CompileRun& run) {
-  run.step_texts = run.host.CurrentStepTexts();
-  run.fields.clear();
-  const std::string_view texts = run.step_texts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i] != kMiddleDot) continue;
-    run.fields.push_back(texts.substr(start, i - start));
-    start = i + 1;
-  }
+  const std::string& source = run.host.CurrentStepTexts();
+  run.step_texts = source;
+  run.field_ends.clear();
+  // The host's texts are searched rather than the copy: reading back bytes
+  // just copied would wait for the writes.
+  ForEachByte(source, kMiddleDot, [&run](std::size_t dot) {
+    run.field_ends.push_back(static_cast<std::uint32_t>(dot));
+  });
 }
 
 std::string_view Field(const CompileRun& run, int n) {
-  if (n < 1 || static_cast<std::size_t>(n) > run.fields.size()) return {};
-  return run.fields[static_cast<std::size_t>(n - 1)];
+  if (n < 1 || static_cast<std::size_t>(n) > run.field_ends.size()) return {};
+  const auto index = static_cast<std::size_t>(n - 1);
+  const std::size_t start = index == 0 ? 0 : run.field_ends[index - 1] + 1;
+  return std::string_view(run.step_texts).substr(start, run.field_ends[index] - start);
 }
 
 bool SettingChanged(CompileRun& run, int kind, int index) {
-  if (kind == 0) {
+  if (kind == kSettingMemory) {
     if (index < 0 || index >= kSettingCount) return false;
     const std::string& text = run.host.TxtSetting(index);
     std::string& last = run.last_settings[static_cast<std::size_t>(index)];
@@ -56,7 +58,7 @@ bool SettingChanged(CompileRun& run, int kind, int index) {
     last = text;
     return true;
   }
-  if (kind == 1) {
+  if (kind == kStepTextMemory) {
     if (index < 1) return false;
     const std::string_view text = Field(run, index);
     const auto slot = static_cast<std::size_t>(index);
@@ -85,14 +87,19 @@ std::string MakeBannerLine(std::string_view text, char fill) {
   return line;
 }
 
-int FindExtensionDot(std::string& file_name) {
+ExtensionDot FindExtensionDot(std::string_view file_name) {
+  ExtensionDot result{std::string(file_name), 0};
   const std::size_t size = file_name.size();
-  if (size < 4) return 0;
+  if (size < 4) return result;
   for (std::size_t i = size; i > size - 4; --i) {
-    if (file_name[i - 1] == '.') return static_cast<int>(i);
+    if (file_name[i - 1] == '.') {
+      result.dot = static_cast<int>(i);
+      return result;
+    }
   }
-  file_name += '.';
-  return static_cast<int>(file_name.size());
+  result.name += '.';
+  result.dot = static_cast<int>(result.name.size());
+  return result;
 }
 
 std::string& OutputBuffer(CompileRun& run) {
@@ -135,6 +142,7 @@ void PrintLineText(CompileRun& run, std::string_view line) {
 }
 
 void PrintBanner(CompileRun& run, std::string_view text, char fill) {
+  if (!run.listing) return;
   PrintLineText(run, MakeBannerLine(text, fill));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,19 +13,25 @@
 #include "compiler/compile_host.h"
 #include "compiler/compiler.h"
 #include "compiler/script_file.h"
+#include "model/step_options.h"
 
 namespace t7366 {
 
-inline constexpr int kCompileOk = 0;
-inline constexpr int kCompileErrors = -1;
-inline constexpr int kCompileAborted = -9;
+// CompileState: it only moves from kOk to kErrorsContinued to kAborted, or
+// from kOk to kAborted. After kAborted nothing more is reported or written.
+enum class CompileState : int { kOk = 0, kErrorsContinued = -1, kAborted = -9 };
+
+inline constexpr int kGprsAttachGoNoGo = -kGprsAttach;
 
 struct CompileRun {
   explicit CompileRun(CompileHost& h) : host(h) {}
 
   CompileHost& host;
   bool listing = false;
-  int state = kCompileOk;
+  CompileState state = CompileState::kOk;
+  // The test set's file name as the output is named from it (a "." added
+  // when it had no extension).
+  std::string file_name;
   int selected_system = 0;  // OptSystem index taken at each group start
   int bcch_band = 0;        // CurrentBcchBand, 0 before the first set-up
   std::string last_rf_level;
@@ -33,6 +40,9 @@ struct CompileRun {
   std::array<std::string, 11> last_settings;
   std::vector<std::string> last_step_texts;  // by field number
   int connection_open = 0;
+  // The connection in force: 0 none (or a plain call), else the ChkCall
+  // index of a GPRS attach or a VGCS call, kGprsAttachGoNoGo for an attach
+  // in Go/NoGo mode.
   int connection_kind = 0;
   bool signalling_queried = false;
   std::array<int, 2> current_traffic = {0, 0};  // channel row, TCH power level
@@ -41,8 +51,10 @@ struct CompileRun {
   int channel_cursor = 1;
   int power_level_cursor = 1;
   int channel_setup_pending = 0;
-  std::string step_texts;                // CurrentStepTexts of the loaded step
-  std::vector<std::string_view> fields;  // its fields, fields[n - 1] is field n
+  std::string step_texts;  // CurrentStepTexts of the loaded step
+  // Where its fields end: field n ends at the middle dot field_ends[n - 1]
+  // (the texts come from a test set file, which is far below 4 GB).
+  std::vector<std::uint32_t> field_ends;
 
   // Output.
   ScriptRecords records;
@@ -53,7 +65,9 @@ struct CompileRun {
 
   // Where errors are reported from; the first kMaxKeptErrors are kept.
   int current_row = -1;
-  std::string current_step_name;
+  // The current row is the step loaded into the host, whose name an error
+  // carries (the last step a group ended with, for errors at its end).
+  bool at_step = false;
   std::vector<CompileError> errors;
   std::size_t errors_not_kept = 0;
 };
@@ -86,17 +100,26 @@ void LoadStepFields(CompileRun& run);
 // Field n (from 1) of the loaded step's texts; empty when missing.
 std::string_view Field(const CompileRun& run, int n);
 
-// Change memory: kind 0 compares TxtSetting(index), kind 1 text field index;
-// true (and remembered) when the value differs and is not empty.
+// Change memory: kSettingMemory compares TxtSetting(index), kStepTextMemory
+// the step text field `index`; true (and remembered) when the value differs
+// and is not empty.
+enum ChangeMemory : int { kSettingMemory = 0, kStepTextMemory = 1 };
 bool SettingChanged(CompileRun& run, int kind, int index);
 void ResetChangeMemory(CompileRun& run);
 
 // "***", " text ", then fill up to 80 characters.
 std::string MakeBannerLine(std::string_view text, char fill);
 
-// 1-based position of the extension's dot among the last four characters;
-// appends a "." when there is none; 0 for names shorter than 4 characters.
-int FindExtensionDot(std::string& file_name);
+// The test set's file name as a run names its output from it: `dot` is the
+// 1-based position of the extension's dot among the last four characters,
+// where a name without one gets a "." appended (so `name` may be longer by
+// that dot); 0 for names shorter than 4 characters (then `name` is the name
+// as given).
+struct ExtensionDot {
+  std::string name;
+  int dot = 0;
+};
+ExtensionDot FindExtensionDot(std::string_view file_name);
 
 // Output helpers. The script ones write nothing in a listing run and the
 // listing ones nothing in a script run.

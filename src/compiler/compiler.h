@@ -7,7 +7,7 @@
 //    listing) with the default options: the output goes beside the test set
 //    file, the download question is asked and the viewer is started;
 //  - the command-line compiler passes CompileOptions: `interactive = false`
-//    (no question, no viewer, PendingScriptFile untouched), `output_path` to
+//    (no question, no viewer, no script for the download), `output_path` to
 //    write elsewhere, `capture_bytes` to receive the bytes in the outcome
 //    instead of a file (for "-o -"), `plain_script` to choose the encoding.
 //    Every compile error still goes through host.ShowMessage (Yes goes on,
@@ -51,29 +51,53 @@ struct CompileError {
   std::string message;    // without the "ERROR: " and "! Continue?" frame
 };
 
-struct CompileOutcome {
-  // 0 no error reported; -1 errors reported and the user went on;
-  // -9 the run was aborted (no script written).
-  int state = 0;
-  // True when the run ended before compiling: the file name or the group
-  // structure was refused (the message was shown through the host).
-  bool refused = false;
-  std::string refusal;        // that message, if any
-  std::string output_path;    // the file written (empty when none)
-  std::string bytes;          // the output's bytes (always filled after a compile)
-  bool write_failed = false;  // the output file could not be written
+// How a run ended. Every message was shown through the host already.
+enum class CompileEnding {
+  kClean,  // compiled without an error, the output written
+  // Errors were reported and the person went on every time (or a write
+  // succeeded at its second attempt); the output written.
+  kErrorsContinued,
+  // Ended before compiling: the test set was never saved and is still not,
+  // or its group structure is wrong (`message`).
+  kRefused,
+  // The person stopped at an error: no script is written; a listing keeps
+  // what was compiled up to there and is written.
+  kAborted,
   // The output would have been the test set file itself (the same name, or
-  // a link to it): refused, nothing written, state -9.
-  bool output_is_input = false;
-  // The run was given up (state -9, nothing written): there was not enough
-  // memory, or the output would have passed max_output_bytes. The message
-  // shown is in `refusal`.
-  bool out_of_memory = false;
-  bool too_large = false;
+  // a link to it); nothing written (`message`).
+  kOutputIsInput,
+  // The output file could not be written, also at the second attempt.
+  kWriteFailed,
+  // Given up, nothing written: not enough memory, or the output would have
+  // passed max_output_bytes (`message`).
+  kOutOfMemory,
+  kTooLarge,
+};
+
+struct CompileOutcome {
+  CompileEnding ending = CompileEnding::kClean;
+  std::string message;      // the message of a refusal or a run given up
+  std::string output_path;  // the file written (empty when none)
+  std::string bytes;        // the output's bytes (empty when no script was made)
   // The first kMaxKeptErrors errors in the order reported, and how many more
   // there were.
   std::vector<CompileError> errors;
   std::size_t errors_not_kept = 0;
+
+  // What the run changes in the program, for it to apply (the host is only
+  // read):
+  // the test set's file name, when the run gave a name without an extension
+  // a "." to name its output from (the name keeps it, as a later save does);
+  std::optional<std::string> test_set_file_name;
+  // the script to hand to the download: set by an interactive script run
+  // that wrote its script and was answered Yes (PendingScriptFile), empty
+  // otherwise.
+  std::string download_script;
+
+  // The run compiled every row and wrote (or captured) its output.
+  bool completed() const {
+    return ending == CompileEnding::kClean || ending == CompileEnding::kErrorsContinued;
+  }
 };
 
 CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options = {});

@@ -30,21 +30,21 @@ LevelRule RuleOf(int system, int bcch_band, bool second_band) {
   const LevelRule as5 = second_band ? LevelRule::kPcs : LevelRule::kGsm;
   switch (system) {
     case 0:
-    case 1:
+    case kSystem850_900:
       return LevelRule::kGsm;
-    case 2:
+    case kSystem1800:
       return LevelRule::kDcs;
-    case 3:
+    case kSystem1900:
       return LevelRule::kPcs;
-    case 4:
+    case kSystem850_900_1800:
       return as4;
-    case 5:
+    case kSystem850_900_1900:
       return as5;
-    case 6:
+    case kSystem850_900_1800Plus1900:
       return bcch_band == 3 ? LevelRule::kPcs : as4;
-    case 7:
+    case kSystem850_900_1900Plus1800:
       return bcch_band == 3 ? LevelRule::kDcs : as5;
-    case 8:
+    case kSystem900_1800Plus850_1900:
       return bcch_band >= 3 ? as5 : as4;
     default:
       return LevelRule::kNone;
@@ -62,16 +62,16 @@ std::optional<int> WholeNumber(std::string_view text) {
 }  // namespace
 
 std::string_view NetworkTypeWord(int system) {
-  static constexpr std::array<std::string_view, 9> kWords = {
+  static constexpr std::array<std::string_view, kLastGsmSystem + 1> kWords = {
       "TYPE GSM",    "TYPE GSM", "TYPE DCS1800", "TYPE DCS1900", "TYPE GSMPCN",
       "TYPE GSMPCS", "TRIple",   "TRIple",       "QUADband"};
-  if (system < 0 || system > 8) return {};
+  if (system < 0 || system > kLastGsmSystem) return {};
   return kWords[static_cast<std::size_t>(system)];
 }
 
 void WriteNetworkCommands(CompileRun& run, int system) {
   const std::string_view word = NetworkTypeWord(system);
-  const bool model_7250r = run.host.TesterModel() == 2;
+  const bool model_7250r = run.host.TesterModel() == kModel7250R;
   if (run.listing) {
     if (model_7250r) {
       PrintLine(run, "    MCC is ", ZeroPadded(run.host.NetworkMcc(), 3));
@@ -89,7 +89,7 @@ void WriteNetworkCommands(CompileRun& run, int system) {
 
 int BcchBoxOfBand(int system, int band) {
   if (band < 1 || band > 4) return -1;
-  if (system == 8 && band >= 3) return 6 - band;
+  if (system == kSystem900_1800Plus850_1900 && band >= 3) return 6 - band;
   return band - 1;
 }
 
@@ -126,7 +126,7 @@ int NextTrafficListItem(CompileRun& run, int k, int& cursor) {
                        "Traffic Channel or Power Level is not a number: " + std::string(entry));
   }
   const int value = number.value_or(0);
-  run.current_traffic[k == 3 ? 0 : 1] = value;
+  run.current_traffic[k == kTchChannels ? 0 : 1] = value;
   cursor = blank + 1 == list.size() ? 0 : static_cast<int>(blank + 1);
   return value;
 }
@@ -134,13 +134,13 @@ int NextTrafficListItem(CompileRun& run, int k, int& cursor) {
 int TchChannelCode(const CompileRun& run, int row) {
   int x = row;
   if (run.bcch_band >= 3) x = row + 6;
-  if (run.selected_system == 7) {
+  if (run.selected_system == kSystem850_900_1900Plus1800) {
     if (x >= 6) {
       x -= 3;
     } else if (x >= 3) {
       x += 3;
     }
-  } else if (run.selected_system == 8) {
+  } else if (run.selected_system == kSystem900_1800Plus850_1900) {
     if (x >= 9) {
       x -= 3;
     } else if (x >= 6) {
@@ -161,7 +161,7 @@ int RxLevelLimit(const CompileRun& run, bool upper) {
 }
 
 int BcchPowerLevel(CompileRun& run) {
-  const std::string& text = run.host.TxtSetting(2);
+  const std::string& text = run.host.TxtSetting(kBcchPowerLevel);
   const std::optional<int> number = WholeNumber(text);
   if (!number) ReportCompileError(run, "BCCH Power-Level is not a number: " + text);
   return number.value_or(0);
@@ -169,18 +169,18 @@ int BcchPowerLevel(CompileRun& run) {
 
 void WriteFailAction(CompileRun& run, bool to_label3) {
   if (run.listing) return;
-  if (run.host.OptFail(0)) {
+  if (run.host.OptFail(kFailEndOfTest)) {
     WriteCommand(run, "AUTotest:FAIL:BREak");
   } else if (to_label3) {
     WriteJump(run, 3);
-  } else if (run.host.OptFail(1)) {
+  } else if (run.host.OptFail(kFailNextStep)) {
     WriteJump(run, 2);
   }
 }
 
 void WriteRepeatCommand(CompileRun& run) {
   if (run.listing) return;
-  const std::string& factor = run.host.TxtSetting(7);
+  const std::string& factor = run.host.TxtSetting(kRepeatFactor);
   if (factor > std::string("0")) WriteCommand(run, "AUTotest:FAIL:REPeat ", factor);
 }
 

@@ -26,8 +26,8 @@ int BcchBoxOfBand(int system, int band);
 // kind a TCH level for the channel row `band`. Reports invalid levels.
 void CheckPowerLevel(CompileRun& run, int kind, int band, int level);
 
-// Reads the next entry of TxtSetting(3) (channels) or TxtSetting(4) (power
-// levels) after `cursor`, stores it in current_traffic and returns it.
+// Reads the next entry of TxtSetting(kTchChannels) or
+// TxtSetting(kTchPowerLevels) (k) after `cursor`, stores it in current_traffic and returns it.
 // `cursor` becomes the entry's terminating blank, or 0 at the list's end.
 // An exhausted list reports "No Traffic Channels or Power Levels in this
 // Test Step"; an entry that is not a whole number is reported and read as 0.

@@ -1,5 +1,6 @@
 #include "compiler/measurements.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -29,24 +30,25 @@ long long CountOf(std::string_view text) {
 // Reports each condition under which no measurement can be taken.
 void CheckMeasurementMode(CompileRun& run) {
   if (run.connection_open == 0) ReportCompileError(run, "Measurements only in Call-Mode");
-  if (run.connection_kind == -2) {
+  if (run.connection_kind == kGprsAttachGoNoGo) {
     ReportCompileError(run, "Measurements not possible while GPRS attached in Go/NoGo mode");
   }
-  if (run.connection_kind == 6) {
+  if (run.connection_kind == kVgcsCallFromBase) {
     ReportCompileError(run, "Measurements not possible while VGCS call from base");
   }
 }
 
 void WriteWait(CompileRun& run) {
-  const std::string& wait = run.host.TxtSetting(8);
+  const std::string& wait = run.host.TxtSetting(kWaitTime);
   if (!(wait > std::string("0"))) return;
   PrintLine(run, "    Wait for ", wait, " sec.");
   WriteCommand(run, "AUTotest:WAIT ", wait);
 }
 
 // A listing line that the listing shows between double quotes.
-void PrintQuotedLine(CompileRun& run, const std::string& line) {
-  PrintLine(run, "\"", line, "\"");
+template <typename... Pieces>
+void PrintQuotedLine(CompileRun& run, const Pieces&... pieces) {
+  PrintLine(run, "\"", pieces..., "\"");
 }
 
 // The tolerance field of a TCH power control level; 0 for levels that have
@@ -68,7 +70,7 @@ void WritePowerTolerance(CompileRun& run) {
 
 void WriteBlerSetup(CompileRun& run, bool usf) {
   std::string mode = "USF";
-  long long slots = run.host.OptULSlot(1) ? 2 : 1;
+  long long slots = run.host.OptULSlot(kTwoTxSlots) ? 2 : 1;
   if (!usf) {
     mode = "BCS";
     slots = CountOf(Field(run, 72));
@@ -87,7 +89,7 @@ void CompileBlerLoop(CompileRun& run, bool usf) {
   CheckMeasurementMode(run);
   if (Aborted(run)) return;
   WriteBlerSetup(run, usf);
-  const std::string mode = usf ? "USF" : "BCS";
+  const std::string_view mode = usf ? "USF" : "BCS";
   bool any_level = false;
   for (int k = 0; k <= 7; ++k) {
     const std::string_view level = Field(run, 74 + k);
@@ -104,8 +106,8 @@ void CompileBlerLoop(CompileRun& run, bool usf) {
     WriteJump(run, 0);
   }
   if (!any_level) ReportCompileError(run, "No RF-Level in BLER test");
-  PrintQuotedLine(run,
-                  "    BLER " + mode + " OFF, set back to RF Power: " + run.last_rf_level + " dBm");
+  PrintQuotedLine(run, "    BLER ", mode, " OFF, set back to RF Power: ", run.last_rf_level,
+                  " dBm");
   WriteLabel(run, 0);
   WriteCommand(run, "CALL:GPRS:BLER:", mode, " OFF");
   WriteCommand(run, "SOURce:RFGen:POWer ", run.last_rf_level);
@@ -117,7 +119,7 @@ void CompileAudioLoop(CompileRun& run, std::string_view codec) {
   if (run.connection_open == 2) {
     ReportCompileError(run, "Audio Measurements not possible while in Data Connect");
   }
-  if (run.connection_kind == 5) {
+  if (run.connection_kind == kVgcsCallFromMobile) {
     ReportCompileError(run, "Audio Measurements not possible while VGCS call from mobile");
   }
   if (Aborted(run)) return;
@@ -131,15 +133,15 @@ void CompileAudioLoop(CompileRun& run, std::string_view codec) {
 }
 
 void CompileTimingAdvance(CompileRun& run) {
-  if (SettingChanged(run, 1, 36)) {
+  if (SettingChanged(run, kStepTextMemory, 36)) {
     std::string t(Field(run, 36));
     if (NormalizeNumber(t, "0.00", 0, 20) > 0) t = "3.69";
     PrintLine(run, "    Limit Timing Advance: +/- ", t, " \xB5s");
     WriteCommand(run, kTolerance, "TADVance -", t, ", ", t);
     WriteFailAction(run, false);
   }
-  if (SettingChanged(run, 0, 5)) {
-    const std::string& bits = run.host.TxtSetting(5);
+  if (SettingChanged(run, kSettingMemory, kTimingAdvanceBits)) {
+    const std::string& bits = run.host.TxtSetting(kTimingAdvanceBits);
     PrintLine(run, "    Set Timing Advance: ", bits, " Bits");
     WriteCommand(run, "CONFigure:GSM:MS:TADVance ", bits);
     WriteFailAction(run, false);
@@ -175,7 +177,7 @@ void CompileBerLoop(CompileRun& run) {
     WriteJump(run, 0);
   }
   if (!any_level) ReportCompileError(run, "No RF-Level in BER test");
-  PrintQuotedLine(run, "    BER Loop OFF, set back to RF Power: " + run.last_rf_level + " dBm");
+  PrintQuotedLine(run, "    BER Loop OFF, set back to RF Power: ", run.last_rf_level, " dBm");
   WriteLabel(run, 0);
   WriteCommand(run, "CALL:BER:LOOP OFF,RES");
   WriteCommand(run, "SOURce:RFGen:POWer ", run.last_rf_level);
@@ -186,53 +188,59 @@ void CompileBerLoop(CompileRun& run) {
 
 void CompileMeasurements(CompileRun& run, bool first_pass) {
   CompileHost& host = run.host;
-  const bool gprs = run.connection_kind == 2;
-  std::string states;
+  const bool gprs = run.connection_kind == kGprsAttach;
+  // "ON," or "OFF," for each burst measurement item, without the last comma.
+  std::array<char, (kPowerTimeTemplate - kPowerLevel + 1) * 4> states_buffer;
+  std::size_t states_size = 0;
+  const auto add_state = [&](std::string_view state) {
+    state.copy(states_buffer.data() + states_size, state.size());
+    states_size += state.size();
+  };
   bool phase_frequency = false;
   bool any_on = false;
 
   // 1. Burst measurement items and their tolerances.
-  for (int i = 1; i <= 8; ++i) {
+  for (int i = kPowerLevel; i <= kPowerTimeTemplate; ++i) {
     if (!host.ChkMeas(i)) {
-      states += "OFF,";
+      add_state("OFF,");
       continue;
     }
     CheckMeasurementMode(run);
     if (Aborted(run)) return;
-    if ((i == 6 || i == 7) && gprs) {
-      states += "OFF,";
+    if ((i == kRxLevel || i == kRxQual) && gprs) {
+      add_state("OFF,");
       continue;
     }
-    states += "ON,";
+    add_state("ON,");
     any_on = true;
     switch (i) {
-      case 1:
+      case kPowerLevel:
         WritePowerTolerance(run);
         break;
-      case 2:
-        phase_frequency = SettingChanged(run, 1, 32) || phase_frequency;
+      case kRmsVector:
+        phase_frequency = SettingChanged(run, kStepTextMemory, 32) || phase_frequency;
         break;
-      case 3:
-        phase_frequency = SettingChanged(run, 1, 31) || phase_frequency;
+      case kPeakVector:
+        phase_frequency = SettingChanged(run, kStepTextMemory, 31) || phase_frequency;
         break;
-      case 4:
-        phase_frequency = SettingChanged(run, 1, 33) || phase_frequency;
+      case kFrequency:
+        phase_frequency = SettingChanged(run, kStepTextMemory, 33) || phase_frequency;
         break;
-      case 5:
-        if (SettingChanged(run, 1, 34)) {
+      case kBurstLen:
+        if (SettingChanged(run, kStepTextMemory, 34)) {
           PrintLine(run, "    Limit Burst Len: +/- ", Field(run, 34), " \xB5s");
           WriteCommand(run, kTolerance, "BURst ", Field(run, 34));
         }
         break;
-      case 6:
+      case kRxLevel:
         if (!run.last_rf_level.empty() && !Field(run, 35).empty()) {
           PrintLine(run, "    Limit RX-Level: +/- ", Field(run, 35), " dB");
           WriteCommand(run, kTolerance, "RXLevel ", std::to_string(RxLevelLimit(run, false)), ",",
                        std::to_string(RxLevelLimit(run, true)));
         }
         break;
-      case 7:
-        if (SettingChanged(run, 1, 37)) {
+      case kRxQual:
+        if (SettingChanged(run, kStepTextMemory, 37)) {
           PrintLine(run, "    Limit RX-Quality: <= ", Field(run, 37));
           WriteCommand(run, kTolerance, "RXQuality ", Field(run, 37));
         }
@@ -261,7 +269,8 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
         WriteCommand(run, "CALL:GPRS:TXSlot ", std::to_string(slot));
       }
       if (first_pass) {
-        WriteCommand(run, "AUTotest:LIMit:STATe:ALL ", states.substr(0, states.size() - 1));
+        WriteCommand(run, "AUTotest:LIMit:STATe:ALL ",
+                     std::string_view(states_buffer.data(), states_size - 1));
       }
       const std::string_view count = Field(run, 30);
       const std::string average = count.empty() ? std::string("CONT") : Str(count);
@@ -272,34 +281,35 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
       if (gprs) WriteCommand(run, "CALL:GPRS:BLER:USF OFF");
       WriteFailAction(run, false);
       ++slot;
-    } while (host.OptULSlot(1) && gprs && slot <= 2);
+    } while (host.OptULSlot(kTwoTxSlots) && gprs && slot <= 2);
   }
 
   // 4. GPRS measurement mode: BLER loops only.
   if (gprs) {
-    if (host.ChkMeas(16)) CompileBlerLoop(run, true);
-    if (host.ChkMeas(17)) CompileBlerLoop(run, false);
+    if (host.ChkMeas(kBlerUsf)) CompileBlerLoop(run, true);
+    if (host.ChkMeas(kBlerBcs)) CompileBlerLoop(run, false);
     return;
   }
 
   // 5. Audio loops.
-  static constexpr std::pair<int, std::string_view> kAudio[] = {{0, ""}, {13, ":FR"}, {14, ":EFR"}};
+  static constexpr std::pair<int, std::string_view> kAudio[] = {
+      {kAudioLoop, ""}, {kAudioLoopFr, ":FR"}, {kAudioLoopEfr, ":EFR"}};
   for (const auto& [box, codec] : kAudio) {
     if (host.ChkMeas(box)) CompileAudioLoop(run, codec);
   }
   if (Aborted(run)) return;
 
   // 6. Timing advance.
-  if (host.ChkMeas(15)) {
+  if (host.ChkMeas(kTimingAdvance)) {
     CheckMeasurementMode(run);
     if (Aborted(run)) return;
     CompileTimingAdvance(run);
   }
 
   // 7. BER/FER loop.
-  if (host.ChkMeas(9)) {
+  if (host.ChkMeas(kBerFer)) {
     CheckMeasurementMode(run);
-    if (run.connection_kind == 5) {
+    if (run.connection_kind == kVgcsCallFromMobile) {
       ReportCompileError(run, "BER/FER Measurements not possible while VGCS call from mobile");
     }
     if (Aborted(run)) return;

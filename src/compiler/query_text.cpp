@@ -22,6 +22,7 @@ long long IdNumber(std::string_view text) {
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (text.find(from) == std::string::npos) return;
   std::string out;
   out.reserve(text.size());
   std::size_t start = 0;
@@ -76,19 +77,32 @@ std::string BuildQueryText(CompileRun& run, int main_field, std::string_view lab
   }
   attrs = std::move(softkeys);
   std::erase(text, '\n');
+  // Built in one string: a step's texts make several of these.
+  std::string result;
+  result.reserve(text.size() + attrs.size() + 32);
+  if (sel >= 0) result += std::to_string(sel);
+  if (attr_field == 9) {
+    result += attrs.starts_with("True") ? ",TXT" : ",DEC";
+    const std::size_t flag_end = attrs.find("','','");
+    if (flag_end == std::string::npos) {
+      attrs.clear();
+    } else {
+      attrs.erase(0, flag_end + 6);
+    }
+  }
   const std::size_t subject_end = text.find(kTextSeparator);
   if (subject_end != std::string::npos) {
-    text = ",'" + text.substr(0, subject_end) + std::string(kArgSep) + text.substr(subject_end + 1);
+    result += ",'";
+    result.append(text, 0, subject_end);
+    result += kArgSep;
+    result.append(text, subject_end + 1);
   } else {
-    text = ",'','" + text;
+    result += ",'','";
+    result += text;
   }
-  if (attr_field == 9) {
-    text = (attrs.starts_with("True") ? ",TXT" : ",DEC") + text;
-    const std::size_t flag_end = attrs.find("','','");
-    attrs = flag_end == std::string::npos ? std::string() : attrs.substr(flag_end + 6);
-  }
-  if (sel >= 0) text = std::to_string(sel) + text;
-  std::string result = text + std::string(kArgSep) + attrs + "'";
+  result += kArgSep;
+  result += attrs;
+  result += '\'';
   ReplaceAll(result, "\xDF", "ss");
   return result;
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "model/text.h"
+
 namespace t7366 {
 namespace {
 
@@ -35,21 +37,15 @@ void Trace(const ScriptRecords& records, std::string_view text) {
   if (records.trace != nullptr) records.trace->emplace_back(text);
 }
 
-// Ends the line that starts at `start` of the output.
-void EndLine(ScriptRecords& records, std::size_t start) {
+// Ends the line that starts at `start` of the output; `quoted` tells
+// whether its text holds a single quote. The line's pieces are searched
+// where they come from: reading the bytes just written back would wait for
+// the writes.
+void EndLine(ScriptRecords& records, std::size_t start, bool quoted) {
   std::string& out = records.done;
-  const std::size_t size = out.size() - start;
-  if (std::memchr(out.data() + start, '\'', size) != nullptr) {
-    ConvertQuotesInPlace(out.data() + start, size);
-  }
+  if (quoted) ConvertQuotesInPlace(out.data() + start, out.size() - start);
   out += "\r\n";
   ++records.line;
-}
-
-void AppendLine(ScriptRecords& records, std::string_view text) {
-  const std::size_t start = records.done.size();
-  records.done += text;
-  EndLine(records, start);
 }
 
 // Writes the final line of a jump at `at`, CR LF included; returns its size,
@@ -111,14 +107,20 @@ int ClampDigit(int digit) {
 
 void AddCommand(ScriptRecords& records, std::string_view text) {
   Trace(records, text);
-  AppendLine(records, text);
+  const std::size_t start = records.done.size();
+  records.done += text;
+  EndLine(records, start, HoldsByte(text, '\''));
 }
 
 void AddCommand(ScriptRecords& records, std::initializer_list<std::string_view> pieces) {
   const std::size_t start = records.done.size();
-  for (const std::string_view piece : pieces) records.done += piece;
+  bool quoted = false;
+  for (const std::string_view piece : pieces) {
+    quoted = quoted || HoldsByte(piece, '\'');
+    records.done += piece;
+  }
   Trace(records, std::string_view(records.done).substr(start));
-  EndLine(records, start);
+  EndLine(records, start, quoted);
 }
 
 void AddName(ScriptRecords& records, std::string_view text) {
@@ -173,20 +175,15 @@ void FlushScriptGroup(ScriptRecords& records) {
 
 namespace {
 
-// Every byte rotated by one bit, eight bytes at a time: right to encode,
-// left to decode.
+// Every byte rotated by one bit: right to encode, left to decode. Plain
+// loops over unsigned bytes, which the compiler turns into vector code.
 void RotateBytes(std::string& bytes, bool right) {
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    word = right ? ((word >> 1) & 0x7F7F7F7F7F7F7F7FULL) | ((word << 7) & 0x8080808080808080ULL)
-                 : ((word << 1) & 0xFEFEFEFEFEFEFEFEULL) | ((word >> 7) & 0x0101010101010101ULL);
-    std::memcpy(bytes.data() + i, &word, 8);
-  }
-  for (; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    bytes[i] = static_cast<char>(right ? EncodeScriptChar(c, 1) : DecodeScriptChar(c, 1));
+  auto* const data = reinterpret_cast<unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (right) {
+    for (std::size_t i = 0; i < size; ++i) data[i] = EncodeScriptChar(data[i], 1);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) data[i] = DecodeScriptChar(data[i], 1);
   }
 }
 

@@ -10,12 +10,13 @@
 namespace t7366 {
 namespace {
 
-enum StepConnectKind { kNewConnection = 0, kNoConnect = 1, kLocationUpdate = 2 };
+// What the step does to the connection.
+enum class StepConnect { kNewConnection, kNoConnect, kLocationUpdate };
 
 void WriteStepInfo(CompileRun& run) {
   if (run.listing) return;
   const std::string& name = run.host.TestName();
-  if (!name.empty() && run.host.ChkMeas(12)) {
+  if (!name.empty() && run.host.ChkMeas(kInfo)) {
     WriteCommand(run, "AUTotest:TEXT INFO,'','", name, "','',''");
   }
 }
@@ -90,9 +91,13 @@ bool CompileSms(CompileRun& run, bool from_base) {
 }
 
 // The first checked connect option; false when the step ends here.
-bool CompileConnectOption(CompileRun& run, int& connect_kind) {
+bool CompileConnectOption(CompileRun& run, StepConnect& connect_kind) {
   CompileHost& host = run.host;
-  static constexpr int kOrder[] = {0, 1, 2, 5, 6, 4, 7, 9, 8};
+  // The order the connect options are looked for (Location Update is
+  // compiled before them).
+  static constexpr int kOrder[] = {kCallFromMobile,     kCallFromBase,     kGprsAttach,
+                                   kVgcsCallFromMobile, kVgcsCallFromBase, kDataCallFromMobile,
+                                   kDataCallFromBase,   kSmsCallFromBase,  kSmsCallFromMobile};
   int option = -1;
   for (int i : kOrder) {
     if (host.ChkCall(i)) {
@@ -101,45 +106,47 @@ bool CompileConnectOption(CompileRun& run, int& connect_kind) {
     }
   }
   if (option < 0) return true;
-  connect_kind = kNewConnection;
+  connect_kind = StepConnect::kNewConnection;
   WriteRepeatCommand(run);
   switch (option) {
-    case 0:
+    case kCallFromMobile:
       run.signalling_queried = false;
       WriteCallNumberCommand(run, 1);
       CompileSimpleConnect(run, 1, "MS-Call", "CALL:MS", "CALL from MOBILE: ", true);
       break;
-    case 1:
+    case kCallFromBase:
       CompileSimpleConnect(run, 4, "BS-Call", "CALL:BS", "CALL from BASESTATION: ", true);
       break;
-    case 2:
-      run.connection_kind = host.TesterModel() == 3 ? -2 : 2;
+    case kGprsAttach:
+      run.connection_kind =
+          host.TesterModel() == kModel7252GprsGoNoGo ? kGprsAttachGoNoGo : kGprsAttach;
       CompileSimpleConnect(run, 73, "GPRS Attach", "CALL:GPRS:AUTotest:ATTach", "GPRS Attach",
                            false);
-      if (host.TesterModel() == 3 && (run.channel_cursor > 0 || run.power_level_cursor > 0)) {
+      if (host.TesterModel() == kModel7252GprsGoNoGo &&
+          (run.channel_cursor > 0 || run.power_level_cursor > 0)) {
         ReportCompileError(run,
                            "In GPRS Go/NoGo Mode no handover and no power level change possible");
       }
       break;
-    case 5:
-      run.connection_kind = 5;
+    case kVgcsCallFromMobile:
+      run.connection_kind = kVgcsCallFromMobile;
       CompileSimpleConnect(run, 1, "VGCS MS-Call", "CALL:VGCS:TALKer?", "VGCS Call from Mobile",
                            true);
       break;
-    case 6:
-      run.connection_kind = 6;
+    case kVgcsCallFromBase:
+      run.connection_kind = kVgcsCallFromBase;
       return CompileVgcsFromBase(run);
-    case 4:
+    case kDataCallFromMobile:
       run.signalling_queried = false;
       WriteCallNumberCommand(run, 1);
       CompileSimpleConnect(run, 1, "MS-Call", "CALL:DATA:MS", "DATA CALL from MOBILE: ", true);
       break;
-    case 7:
+    case kDataCallFromBase:
       CompileSimpleConnect(run, 4, "BS-Call", "CALL:DATA:BS", "DATA CALL from BASESTATION: ", true);
       break;
-    case 9:
+    case kSmsCallFromBase:
       return CompileSms(run, true);
-    case 8:
+    case kSmsCallFromMobile:
       return CompileSms(run, false);
     default:
       break;
@@ -147,29 +154,31 @@ bool CompileConnectOption(CompileRun& run, int& connect_kind) {
   return true;
 }
 
+// The queries and the info text (kQuestionBox..kInfo) are no measurements.
 bool AnyMeasurementOrRelease(const CompileHost& host) {
-  for (int i = 0; i <= 17; ++i) {
-    if ((i <= 9 || i >= 13) && host.ChkMeas(i)) return true;
+  for (int i = 0; i < kMeasCount; ++i) {
+    if ((i < kQuestionBox || i > kInfo) && host.ChkMeas(i)) return true;
   }
-  return host.ChkRelease(0) || host.ChkRelease(1) || host.ChkRelease(2);
+  return host.ChkRelease(kReleaseFromMobile) || host.ChkRelease(kReleaseFromBase) ||
+         host.ChkRelease(kGprsDetach);
 }
 
 // Sequencing checks; false when the step is a pure query step and ends.
-bool CheckSequence(CompileRun& run, int connect_kind, bool query) {
+bool CheckSequence(CompileRun& run, StepConnect connect_kind, bool query) {
   CompileHost& host = run.host;
-  if (connect_kind == kNoConnect && run.connection_open == 0) {
+  if (connect_kind == StepConnect::kNoConnect && run.connection_open == 0) {
     if (query && !AnyMeasurementOrRelease(host)) return false;
     ReportCompileError(run, run.signalling_queried
                                 ? "No Call in this Test Step, but Release in previous Test Step"
                                 : "First Test Step needs a Call");
-  } else if (connect_kind != kNoConnect && run.connection_open > 0) {
+  } else if (connect_kind != StepConnect::kNoConnect && run.connection_open > 0) {
     ReportCompileError(run,
                        "Call or Loc.Update or Attach in this Test Step, but No Release or Detach "
                        "in previous Test Step");
-  } else if (connect_kind == kNewConnection) {
-    if (host.ChkCall(4) || host.ChkCall(7)) {
+  } else if (connect_kind == StepConnect::kNewConnection) {
+    if (host.ChkCall(kDataCallFromMobile) || host.ChkCall(kDataCallFromBase)) {
       run.connection_open = 2;
-    } else if (host.ChkCall(8) || host.ChkCall(9)) {
+    } else if (host.ChkCall(kSmsCallFromMobile) || host.ChkCall(kSmsCallFromBase)) {
       run.connection_open = 0;
     } else {
       run.connection_open = 1;
@@ -190,16 +199,17 @@ void AfterRelease(CompileRun& run, const char* not_after_attach) {
 void CompileRelease(CompileRun& run) {
   CompileHost& host = run.host;
   int release = -1;
-  for (int i = 0; i <= 2 && release < 0; ++i) {
+  for (int i = 0; i < kReleaseCount && release < 0; ++i) {
     if (host.ChkRelease(i)) release = i;
   }
   if (release < 0) return;
   WriteLabel(run, 2);
   WriteRepeatCommand(run);
-  const bool vgcs = run.connection_kind == 5 || run.connection_kind == 6;
+  const bool vgcs =
+      run.connection_kind == kVgcsCallFromMobile || run.connection_kind == kVgcsCallFromBase;
   const char* stop_vgcs =
-      run.connection_kind == 5 ? "CALL:VGCS:STPTalker" : "CALL:VGCS:STPListener";
-  if (release == 0) {
+      run.connection_kind == kVgcsCallFromMobile ? "CALL:VGCS:STPTalker" : "CALL:VGCS:STPListener";
+  if (release == kReleaseFromMobile) {
     if (vgcs) {
       WriteCommand(run, stop_vgcs);
       WriteCommand(run, "CALL:VGCS:UUMessage");
@@ -213,7 +223,7 @@ void CompileRelease(CompileRun& run) {
     }
     WriteFailAction(run, false);
     AfterRelease(run, "Release from Mobile not after GPRS Attach");
-  } else if (release == 1) {
+  } else if (release == kReleaseFromBase) {
     if (vgcs) {
       WriteCommand(run, stop_vgcs);
       PrintBanner(run, "VGCS RELEASE from BASESTATION", '+');
@@ -229,7 +239,7 @@ void CompileRelease(CompileRun& run) {
     WriteCommand(run, "CALL:GPRS:AUTotest:DETach");
     PrintBanner(run, "GPRS Detach", '+');
     WriteFailAction(run, false);
-    if (run.connection_kind != 2 && run.connection_kind != -2) {
+    if (run.connection_kind != kGprsAttach && run.connection_kind != kGprsAttachGoNoGo) {
       ReportCompileError(run, "GPRS Detach only when (GPRS) attached");
     }
     run.connection_kind = 0;
@@ -240,7 +250,7 @@ void CompileRelease(CompileRun& run) {
 
 void CompileTestStep(CompileRun& run) {
   CompileHost& host = run.host;
-  const bool call_step = host.ChkCall(0) || host.ChkCall(1);
+  const bool call_step = host.ChkCall(kCallFromMobile) || host.ChkCall(kCallFromBase);
   bool query = false;
 
   // 1. Step label.
@@ -248,20 +258,20 @@ void CompileTestStep(CompileRun& run) {
     WriteLabel(run, 3);
   } else {
     WriteLabel(run, 2);
-    if (!host.ChkMeas(10) && !host.ChkMeas(11)) WriteStepInfo(run);
+    if (!host.ChkMeas(kQuestionBox) && !host.ChkMeas(kInputBox)) WriteStepInfo(run);
   }
   PrintLine(run, "");
-  PrintBanner(run, "Test Step Name: " + host.TestName(), '=');
+  if (run.listing) PrintBanner(run, "Test Step Name: " + host.TestName(), '=');
 
   // 2.-4. Question and input box.
-  if (host.ChkMeas(10)) {
+  if (host.ChkMeas(kQuestionBox)) {
     query = true;
     const std::string text = BuildQueryText(run, 6, "Question", 7);
     WriteCommand(run, "AUTotest:QUESTION ", text);
     WriteFailAction(run, false);
     PrintLine(run, "    General Indication: ", text);
   }
-  if (host.ChkMeas(11)) {
+  if (host.ChkMeas(kInputBox)) {
     query = true;
     const std::string text = BuildQueryText(run, 8, "Input", 9);
     WriteCommand(run, "AUTotest:INPUT ", text);
@@ -270,8 +280,8 @@ void CompileTestStep(CompileRun& run) {
   if (query) WriteStepInfo(run);
 
   // 5. RF level.
-  if (SettingChanged(run, 0, 0)) {
-    const std::string& level = host.TxtSetting(0);
+  if (SettingChanged(run, kSettingMemory, kRfLevel)) {
+    const std::string& level = host.TxtSetting(kRfLevel);
     WriteCommand(run, "SOURce:RFGen:POWer ", level);
     PrintLine(run, "    RF Power: ", level, " dBm");
     run.last_rf_level = level;
@@ -284,7 +294,7 @@ void CompileTestStep(CompileRun& run) {
   run.power_level_cursor = 1;
   run.channel_setup_pending = 0;
   bool any_connect = false;
-  for (int i = 0; i <= 9; ++i) any_connect = any_connect || host.ChkCall(i);
+  for (int i = 0; i < kCallCount; ++i) any_connect = any_connect || host.ChkCall(i);
   if (any_connect) {
     SelectBcchBand(run);
     SetUpConnection(run);
@@ -293,9 +303,9 @@ void CompileTestStep(CompileRun& run) {
   }
 
   // 8. Location update.
-  int connect_kind = kNoConnect;
-  if (host.ChkCall(3)) {
-    connect_kind = kLocationUpdate;
+  StepConnect connect_kind = StepConnect::kNoConnect;
+  if (host.ChkCall(kLocationUpdate)) {
+    connect_kind = StepConnect::kLocationUpdate;
     if (run.connection_open > 0) {
       ReportCompileError(run, "Location Update only when not connected");
     } else {
@@ -310,14 +320,14 @@ void CompileTestStep(CompileRun& run) {
   if (!CheckSequence(run, connect_kind, query)) return;
 
   // 11. Signalling query, once per group and after every call from the mobile.
-  if (connect_kind != kLocationUpdate) {
+  if (connect_kind != StepConnect::kLocationUpdate) {
     if (!run.signalling_queried) WriteSignallingQuery(run);
     run.signalling_queried = true;
   }
 
   // 12.-14. Measurements on every channel and power level; release.
   CompileMeasurements(run, true);
-  if (connect_kind != kLocationUpdate) CompileHandoverLoops(run);
+  if (connect_kind != StepConnect::kLocationUpdate) CompileHandoverLoops(run);
   CompileRelease(run);
 }
 

@@ -4,7 +4,7 @@ namespace t7366 {
 
 dialogs::LimitsDialogInputs LimitsInputs(const MainForm& form) {
   dialogs::LimitsDialogInputs inputs;
-  const MultiList& levels = form.TCHList[4];
+  const MultiList& levels = form.TCHList[kTchPowerLevels];
   for (std::size_t j = 0; j < inputs.power_level_selected.size() && j < levels.selected.size();
        ++j) {
     inputs.power_level_selected[j] = levels.selected[j] != 0;
@@ -30,7 +30,7 @@ dialogs::BerDialogInputs BerInputs(const MainForm& form) {
   dialogs::BerDialogInputs inputs;
   inputs.bler = form.BerDialogBler;
   inputs.model_row = form.set.model;
-  inputs.system_one = form.OptSystem[1].value;
+  inputs.system_one = form.OptSystem[kSystem850_900].value;
   inputs.decimal_separator = form.decimal_separator;
   return inputs;
 }

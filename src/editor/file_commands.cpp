@@ -103,9 +103,9 @@ void SaveTestSet(MainForm& form, bool save_as) {
     }
     form.set.file_name = name;
   }
-  if (std::optional<std::string> error =
-          SaveTestSetFile(form.set, form.set.file_name, form.write_limiter)) {
-    ShowMessageOk(form, std::move(*error));
+  if (FileResult saved = SaveTestSetFile(form.set, form.set.file_name, form.write_limiter);
+      !saved.ok()) {
+    ShowMessageOk(form, std::move(*saved.error));
     return;
   }
   UpdateTitle(form);
@@ -131,7 +131,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
   if (!add) loaded.file_name = path;
   std::optional<std::string> error = std::move(file.error);
   try {
-    if (!error) error = LoadTestSetBytes(loaded, add, path, file.bytes);
+    if (!error) error = LoadTestSetBytes(loaded, add, path, file.bytes).error;
     for (std::string& row : loaded.rows) RepairStepName(row);
     file.bytes = std::string();  // not needed any more: the rows hold the steps
     if (add) form.set.rows.reserve(form.set.rows.size() + loaded.rows.size());
@@ -207,9 +207,9 @@ void ReadSettings(MainForm& form, const std::string& directory) {
 
 void WriteSettings(MainForm& form) {
   if (form.SettingsDirectory.empty()) return;
-  if (std::optional<std::string> warning =
-          WriteSettingsFile(form.SettingsDirectory, form.set, form.write_limiter)) {
-    ShowMessageOk(form, std::move(*warning));
+  if (FileResult written = WriteSettingsFile(form.SettingsDirectory, form.set, form.write_limiter);
+      !written.ok()) {
+    ShowMessageOk(form, std::move(*written.error));
   }
 }
 

@@ -19,7 +19,7 @@ const std::string kEmpty;
 
 }  // namespace
 
-std::string& FormCompileHost::TestSetFileName() {
+const std::string& FormCompileHost::TestSetFileName() const {
   return form_.set.file_name;
 }
 const std::string& FormCompileHost::TestSetName() const {
@@ -29,7 +29,7 @@ int FormCompileHost::TesterModel() const {
   return form_.set.model;
 }
 bool FormCompileHost::SystemSelected(int i) const {
-  return i >= 1 && i <= 8 && SelectedAt(form_.OptSystem, i);
+  return i >= 1 && i <= kLastGsmSystem && SelectedAt(form_.OptSystem, i);
 }
 int FormCompileHost::NetworkMcc() const {
   return form_.set.mcc;
@@ -71,7 +71,7 @@ bool FormCompileHost::OptULSlot(int i) const {
   return SelectedAt(form_.OptULSlot, i);
 }
 const std::string& FormCompileHost::TxtSetting(int i) const {
-  if (i < 0 || i > 8) return kEmpty;
+  if (i < 0 || i >= kSettingCount) return kEmpty;
   return form_.TxtSetting[static_cast<std::size_t>(i)].text;
 }
 const std::string& FormCompileHost::TestName() const {
@@ -81,15 +81,15 @@ const std::string& FormCompileHost::CurrentStepTexts() const {
   return form_.CurrentStepTexts;
 }
 std::string FormCompileHost::ChkBCCHCaption(int i) const {
-  if (i < 0 || i > 3) return {};
+  if (i < 0 || i >= kBcchCount) return {};
   return form_.ChkBCCH[static_cast<std::size_t>(i)].caption;
 }
 int FormCompileHost::TchChannelRowCount() const {
-  return static_cast<int>(form_.TCHList[3].items.size());
+  return static_cast<int>(form_.TCHList[kTchChannels].items.size());
 }
 std::string FormCompileHost::TchChannelRowText(int row) const {
   if (row < 0 || row >= TchChannelRowCount()) return {};
-  return form_.TCHList[3].items[static_cast<std::size_t>(row)];
+  return form_.TCHList[kTchChannels].items[static_cast<std::size_t>(row)];
 }
 
 MsgResult FormCompileHost::ShowMessage(const MessageBoxSpec& box) {
@@ -104,9 +104,6 @@ bool FormCompileHost::StartViewer(const std::string& path) {
 
 bool FormCompileHost::PlainScriptRequested() const {
   return form_.command_line == kPlainScriptCommandLine;
-}
-std::string& FormCompileHost::PendingScriptFile() {
-  return form_.PendingScriptFile;
 }
 
 }  // namespace t7366

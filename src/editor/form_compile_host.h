@@ -1,5 +1,7 @@
 // The compiler's view of the main window: the compiler selects rows and reads
-// the loaded step from the controls, exactly as the window shows them.
+// the loaded step from the controls, exactly as the window shows them. What
+// the run changes otherwise comes back in its outcome, which the compile
+// command applies (compile_commands.h).
 #pragma once
 
 #include "compiler/compile_host.h"
@@ -11,7 +13,7 @@ class FormCompileHost : public CompileHost {
  public:
   explicit FormCompileHost(MainForm& form) : form_(form) {}
 
-  std::string& TestSetFileName() override;
+  const std::string& TestSetFileName() const override;
   const std::string& TestSetName() const override;
   int TesterModel() const override;
   bool SystemSelected(int i) const override;
@@ -41,7 +43,6 @@ class FormCompileHost : public CompileHost {
   bool StartViewer(const std::string& path) override;
 
   bool PlainScriptRequested() const override;
-  std::string& PendingScriptFile() override;
 
  private:
   MainForm& form_;

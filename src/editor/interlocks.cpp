@@ -20,8 +20,9 @@ bool Checked(const CheckBox& box) {
 void UpdateConnection(MainForm& form, int index) {
   int connection;
   if (Checked(form.ChkCall[static_cast<std::size_t>(index)])) {
-    for (int i = 0; i < 10; ++i) {
-      if (i != 3 && i != index && Checked(form.ChkCall[static_cast<std::size_t>(i)])) {
+    for (int i = 0; i < kCallCount; ++i) {
+      if (i != kLocationUpdate && i != index &&
+          Checked(form.ChkCall[static_cast<std::size_t>(i)])) {
         SetCheck(form, CheckArray::kCall, i, 0);
       }
     }
@@ -37,10 +38,10 @@ void UpdateConnection(MainForm& form, int index) {
 void ClampRfLevel(MainForm& form) {
   const int low = CurrentRfLevelMin(form);
   const int high = CurrentRfLevelMax(form);
-  const RangeResult result =
-      CheckRange(form, 0, "###0.0", static_cast<float>(low), static_cast<float>(high), false);
-  if (result == kBelowRange) form.TxtSetting[0].text = std::to_string(low);
-  if (result == kAboveRange) form.TxtSetting[0].text = std::to_string(high);
+  const RangeResult result = CheckRange(form, kRfLevel, "###0.0", static_cast<float>(low),
+                                        static_cast<float>(high), false);
+  if (result == kBelowRange) form.TxtSetting[kRfLevel].text = std::to_string(low);
+  if (result == kAboveRange) form.TxtSetting[kRfLevel].text = std::to_string(high);
 }
 
 int RowCount(const MainForm& form) {
@@ -50,40 +51,41 @@ int RowCount(const MainForm& form) {
 }  // namespace
 
 void ChkCall_Click(MainForm& form, int index) {
-  if (index < 0 || index > 9) return;
-  if (index == 3) {
-    if (Checked(form.ChkCall[2])) SetCheck(form, CheckArray::kCall, 3, 0);
+  if (index < 0 || index >= kCallCount) return;
+  if (index == kLocationUpdate) {
+    if (Checked(form.ChkCall[kGprsAttach])) SetCheck(form, CheckArray::kCall, kLocationUpdate, 0);
     UpdateBcchFrame(form);
     return;
   }
-  if (index == 2) {
-    SetCheck(form, CheckArray::kCall, 3, 0);
-    if (form.set.model == 3) {
-      SetCheck(form, CheckArray::kRelease, 2, form.ChkCall[2].value);
-      ChkRelease_Click(form, 2);
+  if (index == kGprsAttach) {
+    SetCheck(form, CheckArray::kCall, kLocationUpdate, 0);
+    // In Go/NoGo mode an attach is always detached in the same step.
+    if (form.set.model == kModel7252GprsGoNoGo) {
+      SetCheck(form, CheckArray::kRelease, kGprsDetach, form.ChkCall[kGprsAttach].value);
+      ChkRelease_Click(form, kGprsDetach);
     }
   }
   UpdateConnection(form, index);
-  form.BtnText[1].visible = Checked(form.ChkCall[static_cast<std::size_t>(index)]);
+  form.BtnText[kBtnConnectText].visible = Checked(form.ChkCall[static_cast<std::size_t>(index)]);
   UpdateBcchFrame(form);
 }
 
 void ChkRelease_Click(MainForm& form, int index) {
-  if (index < 0 || index > 2) return;
-  if (form.set.model == 3 && index == 2) {
-    SetCheck(form, CheckArray::kRelease, 2, form.ChkCall[2].value);
+  if (index < 0 || index >= kReleaseCount) return;
+  if (form.set.model == kModel7252GprsGoNoGo && index == kGprsDetach) {
+    SetCheck(form, CheckArray::kRelease, kGprsDetach, form.ChkCall[kGprsAttach].value);
   }
   if (Checked(form.ChkRelease[static_cast<std::size_t>(index)])) {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kReleaseCount; ++i) {
       if (i != index && Checked(form.ChkRelease[static_cast<std::size_t>(i)])) {
         SetCheck(form, CheckArray::kRelease, i, 0);
       }
     }
   }
-  if (form.ChkRelease[0].caption.find("Emergency") == std::string::npos) {
-    form.BtnText[2].visible = Checked(form.ChkRelease[0]);
+  if (form.ChkRelease[kReleaseFromMobile].caption.find("Emergency") == std::string::npos) {
+    form.BtnText[kBtnReleaseText].visible = Checked(form.ChkRelease[kReleaseFromMobile]);
   } else {
-    form.BtnText[2].visible = false;
+    form.BtnText[kBtnReleaseText].visible = false;
   }
 }
 
@@ -92,30 +94,31 @@ void ChkMeas_Click(MainForm& form, int index) {
   form.MeasClickActive = true;
   auto& meas = form.ChkMeas;
   switch (index) {
-    case 0:
-    case 13:
-    case 14: {
-      form.BtnText[3].visible = Checked(meas[static_cast<std::size_t>(index)]);
-      for (int i : {0, 13, 14}) SetCheck(form, CheckArray::kMeas, i, 0);
-      if (form.BtnText[3].visible) SetCheck(form, CheckArray::kMeas, index, 1);
+    case kAudioLoop:
+    case kAudioLoopFr:
+    case kAudioLoopEfr: {
+      // The audio loops exclude each other.
+      form.BtnText[kBtnAudioText].visible = Checked(meas[static_cast<std::size_t>(index)]);
+      for (int i : {kAudioLoop, kAudioLoopFr, kAudioLoopEfr})
+        SetCheck(form, CheckArray::kMeas, i, 0);
+      if (form.BtnText[kBtnAudioText].visible) SetCheck(form, CheckArray::kMeas, index, 1);
       break;
     }
-    case 9:
-      form.BtnText[0].visible = Checked(meas[9]);
+    case kBerFer:
+      form.BtnText[kBtnBer].visible = Checked(meas[kBerFer]);
       break;
-    case 10:
-      form.BtnText[6].visible = Checked(meas[10]);
+    case kQuestionBox:
+      form.BtnText[kBtnQuestionText].visible = Checked(meas[kQuestionBox]);
       break;
-    case 11:
-      form.BtnText[8].visible = Checked(meas[11]);
+    case kInputBox:
+      form.BtnText[kBtnInputText].visible = Checked(meas[kInputBox]);
       break;
-    case 15:
-      form.TxtSetting[5].visible = Checked(meas[15]);
-      form.Label[11].visible = form.TxtSetting[5].visible;
+    case kTimingAdvance:
+      ShowTimingAdvance(form, Checked(meas[kTimingAdvance]));
       break;
-    case 16:
-    case 17:
-      form.BtnText[4].visible = Checked(meas[16]) || Checked(meas[17]);
+    case kBlerUsf:
+    case kBlerBcs:
+      form.BtnText[kBtnBler].visible = Checked(meas[kBlerUsf]) || Checked(meas[kBlerBcs]);
       break;
     default:
       break;
@@ -124,11 +127,11 @@ void ChkMeas_Click(MainForm& form, int index) {
 }
 
 void ChkBCCH_Click(MainForm& form, int index) {
-  if (index < 0 || index > 3) return;
+  if (index < 0 || index >= kBcchCount) return;
   RebuildChannelList(form);
   if (form.StepLoading || !Checked(form.ChkBCCH[static_cast<std::size_t>(index)])) return;
   form.StepLoading = true;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kBcchCount; ++i) {
     if (i != index) SetCheck(form, CheckArray::kBcch, i, 0);
   }
   form.StepLoading = false;
@@ -148,21 +151,24 @@ void TestSet_Click(MainForm& form) {
 }
 
 void OptSystem_Click(MainForm& form, int index) {
-  if (form.StepLoading || index < 1 || index > 8) return;
+  if (form.StepLoading || index < 1 || index > kLastGsmSystem) return;
   StoreStep(form, form.CurrentStepIndex);
 
-  MultiList& channels = form.TCHList[3];
+  MultiList& channels = form.TCHList[kTchChannels];
   channels.items = FixedChannelRows(index);
   channels.selected.assign(channels.items.size(), 0);
-  MultiList& levels = form.TCHList[4];
+  MultiList& levels = form.TCHList[kTchPowerLevels];
   levels.items.clear();
-  for (int row = 0; row < 23; ++row) levels.items.push_back(std::to_string(TchRowToNumber(row)));
+  for (int row = 0; row < kTchPowerLevelRows; ++row) {
+    levels.items.push_back(std::to_string(TchRowToNumber(row)));
+  }
   levels.selected.assign(levels.items.size(), 0);
 
   for (int k = 0; k < RowCount(form); ++k) {
     SetTestListIndex(form, k);
-    if (index <= 3) {
-      std::string& text = form.TxtSetting[3].text;
+    // The single band systems have channel rows 0..2 only.
+    if (index <= kSystem1900) {
+      std::string& text = form.TxtSetting[kTchChannels].text;
       const std::size_t found = text.find(" 3 ");
       // Keeps the text up to and including the blank before the entry.
       if (found != std::string::npos) text.resize(found + 1);
@@ -171,8 +177,8 @@ void OptSystem_Click(MainForm& form, int index) {
   }
   if (RowCount(form) > 0) SetTestListIndex(form, 0);
 
-  form.Frame[7].visible = BcchFrameVisible(index);
-  for (int i = 0; i < 4; ++i) {
+  form.Frame[kFrameSelectBcch].visible = BcchFrameVisible(index);
+  for (int i = 0; i < kBcchCount; ++i) {
     CheckBox& box = form.ChkBCCH[static_cast<std::size_t>(i)];
     box.caption = BcchCaption(index, i);
     box.visible = BcchBoxVisible(index, i);
@@ -182,7 +188,7 @@ void OptSystem_Click(MainForm& form, int index) {
 }
 
 void TCHList_Click(MainForm& form, int index) {
-  if (form.StepLoading || (index != 3 && index != 4)) return;
+  if (form.StepLoading || (index != kTchChannels && index != kTchPowerLevels)) return;
   const MultiList& list = form.TCHList[static_cast<std::size_t>(index)];
   std::string text;
   for (std::size_t j = 0; j < list.selected.size(); ++j) {
@@ -192,9 +198,25 @@ void TCHList_Click(MainForm& form, int index) {
   form.TxtSetting[static_cast<std::size_t>(index)].text = std::move(text);
 }
 
-void TxtSetting_LostFocus(MainForm& form, int index) {
-  if (index < 0 || index > 8) return;
-  (void)ChkMainFrmTxt(form, index);
+bool TxtSetting_LostFocus(MainForm& form, int index) {
+  if (index < 0 || index >= kSettingCount) return true;
+  const bool valid = ChkMainFrmTxt(form, index) == 0;
+  if (!valid) {
+    form.invalid_setting = index;
+  } else if (form.invalid_setting == index) {
+    form.invalid_setting = -1;
+  }
+  return valid;
+}
+
+void ClickTestListRow(MainForm& form, int row) {
+  if (form.invalid_setting >= 0) {
+    // The highlight goes back to the step shown, as a plain assignment: the
+    // step is not stored or loaded again.
+    form.TestList.list_index = form.CurrentStepIndex;
+    return;
+  }
+  SetTestListIndex(form, row);
 }
 
 void TestList_Click(MainForm& form) {

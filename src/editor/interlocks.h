@@ -16,10 +16,18 @@ void OptSystem_Click(MainForm& form, int index);
 // Change of the tester model: walks every step.
 void TestSet_Click(MainForm& form);
 void TCHList_Click(MainForm& form, int index);
-void TxtSetting_LostFocus(MainForm& form, int index);
+// Leaving a setting box runs its check (ChkMainFrmTxt) and records the
+// result: a failure makes it the invalid setting, a pass of that same box
+// clears it. Returns whether the box is valid.
+bool TxtSetting_LostFocus(MainForm& form, int index);
 
 // Stores the step left and loads the selected row.
 void TestList_Click(MainForm& form);
+// A person's click on a row of the test list (-1: none). While a setting is
+// invalid the click is refused: the step shown stays and the list's
+// selection returns to it, until the setting is corrected and left.
+// Otherwise the row is selected (SetTestListIndex).
+void ClickTestListRow(MainForm& form, int row);
 void TestName_Change(MainForm& form);
 void TestSetName_Change(MainForm& form);
 

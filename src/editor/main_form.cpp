@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/interlocks.h"
+#include "editor/menu_commands.h"
 #include "model/names.h"
 #include "model/text.h"
 
@@ -17,71 +18,93 @@ void SetCaptions(std::array<CheckBox, N>& boxes, const std::array<std::string_vi
 }  // namespace
 
 bool IsBtnTextIndex(int i) {
-  return i == 0 || i == 1 || i == 2 || i == 3 || i == 4 || i == 6 || i == 8;
+  switch (i) {
+    case kBtnBer:
+    case kBtnConnectText:
+    case kBtnReleaseText:
+    case kBtnAudioText:
+    case kBtnBler:
+    case kBtnQuestionText:
+    case kBtnInputText:
+      return true;
+    default:
+      return false;
+  }
 }
 
 MainForm MakeMainForm(UiServices& ui) {
   MainForm form;
   form.ui = &ui;
-  form.set.system = 0;  // Form_Load selects OptSystem(1)
+  form.set.system = 0;  // Form_Load selects OptSystem(kSystem850_900)
   form.caption = std::string(kProgramTitle) + " ";
 
-  SetCaptions<10>(form.ChkCall,
-                  {"Call from Mobile", "Call from Base ", "GPRS Attach", "Location Update",
-                   "Data Call from Mobile", "VGCS Call from Mobile", "VGCS Call from Base ",
-                   "Data Call from Base", "SMS Call from Mobile", "SMS Call from Base"});
-  SetCaptions<3>(form.ChkRelease, {"Release from Mobile", "Release from Base", "GPRS Detach"});
-  SetCaptions<18>(
+  SetCaptions<kCallCount>(form.ChkCall,
+                          {"Call from Mobile", "Call from Base ", "GPRS Attach", "Location Update",
+                           "Data Call from Mobile", "VGCS Call from Mobile", "VGCS Call from Base ",
+                           "Data Call from Base", "SMS Call from Mobile", "SMS Call from Base"});
+  SetCaptions<kReleaseCount>(form.ChkRelease,
+                             {"Release from Mobile", "Release from Base", "GPRS Detach"});
+  SetCaptions<kMeasCount>(
       form.ChkMeas,
       {"Audio Loop FR or EFR", "Power Level", "RMS Vector", "Peak Vector", "Frequency", "Burst Len",
        "Rx Level", "Rx Qual", "Power/Time Template", "BER/FER", "Question Box", "Input Box", "Info",
        "Audio Loop FR", "Audio Loop EFR", "Timing Advance", "BLER USF", "BLER BCS"});
-  SetCaptions<4>(form.ChkBCCH, {"GSM 900", "1800/1900", "850 / 1900", "GSM 1900"});
-  const char* fail[] = {"End of Test", "Next Step", "Continue"};
-  for (std::size_t i = 0; i < 3; ++i) form.OptFail[i].caption = fail[i];
-  form.OptULSlot[0].caption = "1 TX-Slot";
-  form.OptULSlot[1].caption = "2 TX-Slots";
-  for (std::size_t i = 1; i <= 8; ++i) form.OptSystem[i].caption = kGsmSystemNames[i];
+  SetCaptions<kBcchCount>(form.ChkBCCH, {"GSM 900", "1800/1900", "850 / 1900", "GSM 1900"});
+  const std::array<const char*, kFailCount> fail = {"End of Test", "Next Step", "Continue"};
+  for (std::size_t i = 0; i < fail.size(); ++i) form.OptFail[i].caption = fail[i];
+  form.OptULSlot[kOneTxSlot].caption = "1 TX-Slot";
+  form.OptULSlot[kTwoTxSlots].caption = "2 TX-Slots";
+  for (std::size_t i = 1; i < form.OptSystem.size(); ++i) {
+    form.OptSystem[i].caption = kGsmSystemNames[i];
+  }
   form.OptSystem[0].visible = false;
 
-  for (std::size_t i : {1u, 3u, 4u, 6u}) form.TxtSetting[i].visible = false;
-  form.TxtSetting[5].visible = false;
+  // The timing advance is shown while its measurement is checked
+  // (ShowTimingAdvance); the storage-only settings never are.
+  for (int i = 0; i < kSettingCount; ++i) {
+    form.TxtSetting[static_cast<std::size_t>(i)].visible =
+        !IsStorageOnlySetting(i) && i != kTimingAdvanceBits;
+  }
 
   for (std::size_t i = 0; i < form.BtnText.size(); ++i) {
-    form.BtnText[i].caption = i == 0 ? "BER" : i == 4 ? "BLER" : "Text";
+    form.BtnText[i].caption = i == kBtnBer ? "BER" : i == kBtnBler ? "BLER" : "Text";
     form.BtnText[i].visible = false;
   }
-  form.BtnSettings[0].caption = "L&imits";
-  form.BtnSettings[1].caption = "P&arameter";
-  form.BtnSettings[1].visible = false;
+  form.BtnSettings[kBtnLimits].caption = "L&imits";
+  form.BtnSettings[kBtnParameter].caption = "P&arameter";
+  form.BtnSettings[kBtnParameter].visible = false;
 
-  const char* frames[] = {"GSM System",   "Disconnect", "Settings",     "Measurements",
-                          "On Fail Goto", "Connect",    "User Queries", "Select BCCH"};
-  for (std::size_t i = 0; i < 8; ++i) form.Frame[i].caption = frames[i];
-  const char* labels[] = {"Test Step &Name",
-                          "&RF Level",
-                          "dBm",
-                          "Wait",
-                          "BCCH Pow.Lev.",
-                          "sec",
-                          "Repeat Factor:",
-                          "TCH Channels",
-                          "TCH Power Levels",
-                          "",
-                          "",
-                          "Bits"};
-  for (std::size_t i = 0; i < 12; ++i) form.Label[i].caption = labels[i];
-  form.Label[11].visible = false;
-  form.LabelMain[0].caption = "Test Set Name";
-  form.LabelMain[1].caption = "Test Step &List";
-  form.LabelMain[2].caption = "Test Set";
+  const std::array<const char*, kFrameCount> frames = {"GSM System",   "Disconnect",   "Settings",
+                                                       "Measurements", "On Fail Goto", "Connect",
+                                                       "User Queries", "Select BCCH"};
+  for (std::size_t i = 0; i < frames.size(); ++i) form.Frame[i].caption = frames[i];
+  const std::array<const char*, kLabelCount> labels = {"Test Step &Name",
+                                                       "&RF Level",
+                                                       "dBm",
+                                                       "Wait",
+                                                       "BCCH Pow.Lev.",
+                                                       "sec",
+                                                       "Repeat Factor:",
+                                                       "TCH Channels",
+                                                       "TCH Power Levels",
+                                                       "",
+                                                       "",
+                                                       "Bits"};
+  for (std::size_t i = 0; i < labels.size(); ++i) form.Label[i].caption = labels[i];
+  form.Label[kLabelBits].visible = false;
+  form.LabelMain[kLabelTestSetName].caption = "Test Set Name";
+  form.LabelMain[kLabelTestList].caption = "Test Step &List";
+  form.LabelMain[kLabelTestSet].caption = "Test Set";
 
   form.mnuStandard[0].caption = "No Test Available";
   for (std::size_t i = 1; i < form.mnuStandard.size(); ++i) form.mnuStandard[i].visible = false;
   form.mnuComPort[0].visible = false;
-  for (std::size_t i = 1; i <= 4; ++i) form.mnuComPort[i].caption = "COM" + std::to_string(i);
-  const char* bauds[] = {"38400", "19200", "9600", "4800"};
-  for (std::size_t i = 0; i < 4; ++i) form.mnuBaudRate[i].caption = bauds[i];
+  for (std::size_t i = 1; i < form.mnuComPort.size(); ++i) {
+    form.mnuComPort[i].caption = "COM" + std::to_string(i);
+  }
+  for (std::size_t i = 0; i < form.mnuBaudRate.size(); ++i) {
+    form.mnuBaudRate[i].caption = std::to_string(BaudRate(static_cast<int>(i)));
+  }
   return form;
 }
 
@@ -103,15 +126,15 @@ CheckBox& Check(MainForm& form, CheckArray array, int i) {
 int CheckCount(CheckArray array) {
   switch (array) {
     case CheckArray::kCall:
-      return 10;
+      return kCallCount;
     case CheckArray::kRelease:
-      return 3;
+      return kReleaseCount;
     case CheckArray::kMeas:
-      return 18;
+      return kMeasCount;
     case CheckArray::kBcch:
       break;
   }
-  return 4;
+  return kBcchCount;
 }
 
 void SetCheck(MainForm& form, CheckArray array, int i, int value) {
@@ -154,7 +177,7 @@ void SetOption(MainForm& form, OptionArray array, int i, bool value) {
       set(form.OptULSlot);
       break;
     case OptionArray::kSystem:
-      if (i < 1 || i > 8) return;
+      if (i < 1 || i > kLastGsmSystem) return;
       if (set(form.OptSystem)) {
         form.set.system = i;
         OptSystem_Click(form, i);

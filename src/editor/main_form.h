@@ -3,6 +3,11 @@
 // state. Event handlers and commands are free functions in the neighbouring
 // modules; program changes of a control's value go through the setters
 // below, which raise the control's handler as a user's click would.
+//
+// Naming: the controls keep the names and indexes of the window they model
+// (ChkMeas[15], mnuTest 2), because files and dialogs depend on them; the
+// enums of model/step_options.h and editor/window_indexes.h give the indexes
+// their meaning (ChkMeas[kTimingAdvance], kTestCopy).
 #pragma once
 
 #include <array>
@@ -13,8 +18,10 @@
 
 #include "editor/controls.h"
 #include "editor/ui_services.h"
+#include "editor/window_indexes.h"
 #include "model/cfg_file.h"
 #include "model/file_io.h"
+#include "model/step_options.h"
 
 namespace t7366 {
 
@@ -53,25 +60,26 @@ struct MainForm {
   TestListBox TestList;
 
   TextBox TestName;
-  std::array<CheckBox, 10> ChkCall;
-  std::array<CheckBox, 3> ChkRelease;
-  std::array<CheckBox, 18> ChkMeas;
-  std::array<CheckBox, 4> ChkBCCH;
-  std::array<OptionButton, 3> OptFail;
-  std::array<OptionButton, 2> OptULSlot;
-  std::array<OptionButton, 9> OptSystem;  // 1..8; 0 unused
-  std::array<TextBox, 9> TxtSetting;
-  std::array<MultiList, 5> TCHList;      // 3 channel rows, 4 power levels
-  std::array<StaticControl, 9> BtnText;  // 0, 1, 2, 3, 4, 6, 8
-  std::array<StaticControl, 2> BtnSettings;
-  std::array<StaticControl, 8> Frame;
-  std::array<StaticControl, 12> Label;
-  std::array<StaticControl, 3> LabelMain;
+  std::array<CheckBox, kCallCount> ChkCall;
+  std::array<CheckBox, kReleaseCount> ChkRelease;
+  std::array<CheckBox, kMeasCount> ChkMeas;
+  std::array<CheckBox, kBcchCount> ChkBCCH;
+  std::array<OptionButton, kFailCount> OptFail;
+  std::array<OptionButton, kSlotCount> OptULSlot;
+  std::array<OptionButton, kLastGsmSystem + 1> OptSystem;  // 1..8; 0 unused
+  std::array<TextBox, kSettingCount> TxtSetting;
+  // kTchChannels: the channel rows, kTchPowerLevels: the power levels.
+  std::array<MultiList, kTchPowerLevels + 1> TCHList;
+  std::array<StaticControl, kTextButtonSlots> BtnText;  // 0, 1, 2, 3, 4, 6, 8
+  std::array<StaticControl, kSettingsButtonCount> BtnSettings;
+  std::array<StaticControl, kFrameCount> Frame;
+  std::array<StaticControl, kLabelCount> Label;
+  std::array<StaticControl, kMainLabelCount> LabelMain;
 
   // Menus with run-time state.
   std::array<MenuItem, kStandardTemplates> mnuStandard;
-  std::array<MenuItem, 5> mnuComPort;  // 1..4; 0 unused
-  std::array<MenuItem, 4> mnuBaudRate;
+  std::array<MenuItem, kComPortCount + 1> mnuComPort;  // 1..4; 0 unused
+  std::array<MenuItem, kBaudRateCount> mnuBaudRate;
 
   // Editing state.
   std::string CurrentStepTexts;
@@ -81,6 +89,10 @@ struct MainForm {
   bool AboutShown = false;
   int TextContext = 0;
   bool BerDialogBler = false;
+  // The TxtSetting whose last leave check failed, -1 for none: while it is
+  // set, a click on another row keeps the step shown (TxtSetting_LostFocus,
+  // ClickTestListRow).
+  int invalid_setting = -1;
 
   // Program-wide values.
   std::array<std::string, kStandardTemplates> StandardTests;

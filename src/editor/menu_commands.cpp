@@ -1,5 +1,6 @@
 #include "editor/menu_commands.h"
 
+#include <array>
 #include <utility>
 
 #include "editor/file_commands.h"
@@ -58,8 +59,10 @@ std::string AboutText() {
 }
 
 int BaudRate(int baud_rate_index) {
-  static constexpr int kRates[] = {38400, 19200, 9600, 4800};
-  return baud_rate_index >= 0 && baud_rate_index <= 3 ? kRates[baud_rate_index] : 0;
+  static constexpr std::array<int, kBaudRateCount> kRates = {38400, 19200, 9600, 4800};
+  return baud_rate_index >= 0 && baud_rate_index < kBaudRateCount
+             ? kRates[static_cast<std::size_t>(baud_rate_index)]
+             : 0;
 }
 
 int TranslateKey(int key_code) {
@@ -68,7 +71,7 @@ int TranslateKey(int key_code) {
 
 void Form_Load(MainForm& form, std::string_view command_line, const std::string& start_directory) {
   form.command_line = std::string(command_line);
-  SetOption(form, OptionArray::kSystem, 1, true);
+  SetOption(form, OptionArray::kSystem, kSystem850_900, true);
   ReadSettings(form, start_directory);
   form.CurrentStepIndex = -1;
   LoadStep(form, form.CurrentStepIndex);
@@ -84,7 +87,7 @@ void Form_Load(MainForm& form, std::string_view command_line, const std::string&
 
 void Form_Activate(MainForm& form) {
   if (form.AboutShown) return;
-  mnu_Click(form, 5);
+  mnu_Click(form, kMenuAbout);
   form.AboutShown = true;
 }
 
@@ -95,14 +98,14 @@ bool Form_Unload(MainForm& form) {
 }
 
 void mnu_Click(MainForm& form, int index) {
-  if (index == 5) ShowMessageOk(form, AboutText());
+  if (index == kMenuAbout) ShowMessageOk(form, AboutText());
 }
 
 void mnuFile_Click(MainForm& form, int index) {
   if (ErrMainFrmTxt(form)) return;
   StoreStep(form, form.CurrentStepIndex);
   switch (index) {
-    case 0:
+    case kFileNew:
       form.CurrentStepIndex = -1;
       LoadStep(form, form.CurrentStepIndex);
       if (!AskSaveIfModified(form, "File New")) break;
@@ -112,24 +115,24 @@ void mnuFile_Click(MainForm& form, int index) {
       SetTestSetName(form, "");
       form.set.modified = false;
       break;
-    case 1:
+    case kFileLoad:
       form.CurrentStepIndex = -1;
       LoadStep(form, form.CurrentStepIndex);
       LoadTestSet(form, false, "");
       break;
-    case 2:
+    case kFileAdd:
       LoadTestSet(form, true, "");
       break;
-    case 3:
+    case kFileSave:
       SaveTestSet(form, false);
       break;
-    case 4:
+    case kFileSaveAs:
       SaveTestSet(form, true);
       break;
-    case 6:
+    case kFilePrint:
       if (form.compile_test_set) form.compile_test_set(true);
       break;
-    case 9:
+    case kFileQuit:
       form.ui->CloseMainWindow();
       break;
     default:
@@ -176,41 +179,45 @@ void mnuTest_Click(MainForm& form, int index) {
   form.CurrentStepIndex = -1;
   const int sel = form.TestList.list_index;
   switch (index) {
-    case 1: {
+    case kTestAdd: {
       const std::string& tmpl = form.StandardTests[0];
       const int row = InsertStep(form, tmpl.empty() ? NewStepRecord(kNewStep) : tmpl);
       SetTestListIndex(form, row);
       break;
     }
-    case 2:
+    case kTestCopy:
       if (CheckStepSelected(form)) {
         const int row = InsertStep(form, form.set.rows[static_cast<std::size_t>(sel)]);
         SetTestListIndex(form, row);
       }
       break;
-    case 3:
+    case kTestRemove:
       if (CheckStepSelected(form) && Confirm(form, "Are you sure?", "Remove Test")) {
         RemoveRow(form, sel);
         form.set.modified = true;
         LoadStep(form, form.CurrentStepIndex);
       }
       break;
-    case 4:
+    case kTestClear:
       if (Confirm(form, "All Test Steps will be removed! Are you sure?", "Clear Testlist")) {
         ClearRows(form);
         form.set.modified = true;
         LoadStep(form, form.CurrentStepIndex);
       }
       break;
-    case 7:
-    case 8:
-    case 9:
-      AddCableAirCoupler(form, index - 6);
+    case kTestCableHeader:
+      AddCableAirCoupler(form, kCable);
       break;
-    case 11:
+    case kTestAirHeader:
+      AddCableAirCoupler(form, kAir);
+      break;
+    case kTestCouplerHeader:
+      AddCableAirCoupler(form, kCoupler);
+      break;
+    case kTestMoveUp:
       if (sel >= 1) MoveRow(form, sel, -1);
       break;
-    case 12:
+    case kTestMoveDown:
       if (sel >= 0 && sel < RowCount(form) - 1) MoveRow(form, sel, +1);
       break;
     default:
@@ -232,7 +239,7 @@ void mnuStandard_Click(MainForm& form, int index) {
 void mnuCom_Click(MainForm& form, int index) {
   if (ErrMainFrmTxt(form)) return;
   StoreStep(form, form.CurrentStepIndex);
-  if (index == 1) {
+  if (index == kComDownload) {
     if (form.compile_test_set) form.compile_test_set(false);
     if (!form.PendingScriptFile.empty()) {
       form.ui->StartDownload(form.PendingScriptFile, form.set.com_port,
@@ -241,13 +248,13 @@ void mnuCom_Click(MainForm& form, int index) {
       // own run writes.
       form.PendingScriptFile.clear();
     }
-  } else if (index == 2) {
+  } else if (index == kComCommWindow) {
     form.ui->OpenCommWindow();
   }
 }
 
 void mnuComPort_Click(MainForm& form, int index) {
-  if (index < 1 || index > 4) return;
+  if (index < 1 || index > kComPortCount) return;
   for (MenuItem& item : form.mnuComPort) item.checked = false;
   form.set.com_port = index;
   form.mnuComPort[static_cast<std::size_t>(index)].checked = true;
@@ -255,7 +262,7 @@ void mnuComPort_Click(MainForm& form, int index) {
 }
 
 void mnuBaudRate_Click(MainForm& form, int index) {
-  if (index < 0 || index > 3) return;
+  if (index < 0 || index >= kBaudRateCount) return;
   for (MenuItem& item : form.mnuBaudRate) item.checked = false;
   form.set.baud_rate_index = index;
   form.mnuBaudRate[static_cast<std::size_t>(index)].checked = true;
@@ -263,8 +270,8 @@ void mnuBaudRate_Click(MainForm& form, int index) {
 }
 
 void BtnSettings_Click(MainForm& form, int index) {
-  if (index == 0) form.ui->OpenLimitsDialog();
-  if (index == 1) {
+  if (index == kBtnLimits) form.ui->OpenLimitsDialog();
+  if (index == kBtnParameter) {
     const int mcc = form.set.mcc;
     const int mnc = form.set.mnc;
     form.ui->OpenNetworkParameterDialog();
@@ -276,8 +283,8 @@ void BtnSettings_Click(MainForm& form, int index) {
 
 void BtnText_Click(MainForm& form, int index) {
   if (!IsBtnTextIndex(index)) return;
-  if (index == 0 || index == 4) {
-    form.BerDialogBler = index == 4;
+  if (index == kBtnBer || index == kBtnBler) {
+    form.BerDialogBler = index == kBtnBler;
     form.ui->OpenBerDialog();
     return;
   }

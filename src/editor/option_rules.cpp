@@ -17,36 +17,44 @@ void ShowMessageOk(MainForm& form, std::string text) {
 
 }  // namespace
 
-void ShowOptionsForConnection(MainForm& form, int connection) {
-  const bool packet = connection == 2;
-  auto& meas = form.ChkMeas;
-  for (int i : {6, 7, 9}) meas[static_cast<std::size_t>(i)].visible = !packet;
-  form.BtnText[0].visible = !packet && Checked(meas[9]);
-  for (int i : {0, 13, 14}) meas[static_cast<std::size_t>(i)].visible = !packet;
-  form.BtnText[3].visible = !packet && (Checked(meas[0]) || Checked(meas[13]) || Checked(meas[14]));
-  meas[15].visible = !packet;
-  form.TxtSetting[5].visible = !packet && Checked(meas[15]);
-  form.Label[11].visible = form.TxtSetting[5].visible;
-  meas[16].visible = packet;
-  meas[17].visible = packet;
-  form.BtnText[4].visible = packet && (Checked(meas[16]) || Checked(meas[17]));
-  form.OptULSlot[0].visible = packet;
-  form.OptULSlot[1].visible = packet;
+void ShowTimingAdvance(MainForm& form, bool shown) {
+  form.TxtSetting[kTimingAdvanceBits].visible = shown;
+  form.Label[kLabelBits].visible = shown;
+}
 
-  if (connection == 5 || connection == 6) {
-    form.ChkRelease[0].caption = "Emergency Call from Base";
-    form.BtnText[2].visible = false;
+void ShowOptionsForConnection(MainForm& form, int connection) {
+  const bool packet = connection == kGprsAttach;
+  auto& meas = form.ChkMeas;
+  for (int i : {kRxLevel, kRxQual, kBerFer}) meas[static_cast<std::size_t>(i)].visible = !packet;
+  form.BtnText[kBtnBer].visible = !packet && Checked(meas[kBerFer]);
+  for (int i : {kAudioLoop, kAudioLoopFr, kAudioLoopEfr}) {
+    meas[static_cast<std::size_t>(i)].visible = !packet;
+  }
+  form.BtnText[kBtnAudioText].visible =
+      !packet &&
+      (Checked(meas[kAudioLoop]) || Checked(meas[kAudioLoopFr]) || Checked(meas[kAudioLoopEfr]));
+  meas[kTimingAdvance].visible = !packet;
+  ShowTimingAdvance(form, !packet && Checked(meas[kTimingAdvance]));
+  meas[kBlerUsf].visible = packet;
+  meas[kBlerBcs].visible = packet;
+  form.BtnText[kBtnBler].visible = packet && (Checked(meas[kBlerUsf]) || Checked(meas[kBlerBcs]));
+  form.OptULSlot[kOneTxSlot].visible = packet;
+  form.OptULSlot[kTwoTxSlots].visible = packet;
+
+  if (connection == kVgcsCallFromMobile || connection == kVgcsCallFromBase) {
+    form.ChkRelease[kReleaseFromMobile].caption = "Emergency Call from Base";
+    form.BtnText[kBtnReleaseText].visible = false;
   } else {
-    form.ChkRelease[0].caption = "Release from Mobile";
-    form.BtnText[2].visible = Checked(form.ChkRelease[0]);
+    form.ChkRelease[kReleaseFromMobile].caption = "Release from Mobile";
+    form.BtnText[kBtnReleaseText].visible = Checked(form.ChkRelease[kReleaseFromMobile]);
   }
 }
 
 bool UpdateBcchFrame(MainForm& form) {
   bool any_call = false;
   for (const CheckBox& box : form.ChkCall) any_call = any_call || Checked(box);
-  form.Frame[7].enabled = any_call;
-  for (int i = 0; i < 4; ++i) {
+  form.Frame[kFrameSelectBcch].enabled = any_call;
+  for (int i = 0; i < kBcchCount; ++i) {
     if (!any_call) SetCheck(form, CheckArray::kBcch, i, 0);
     form.ChkBCCH[static_cast<std::size_t>(i)].enabled = any_call;
   }
@@ -54,36 +62,37 @@ bool UpdateBcchFrame(MainForm& form) {
 }
 
 void ApplyModelAvailability(MainForm& form, int model) {
-  if (model < 0 || model > 4) return;
+  if (model < 0 || model >= kTesterModelCount) return;
   auto disable_calls = [&form](std::initializer_list<int> indexes) {
     for (int i : indexes) form.ChkCall[static_cast<std::size_t>(i)].enabled = false;
   };
   switch (model) {
-    case 0:
-      disable_calls({4, 7, 8, 9, 2, 5, 6});
-      form.ChkRelease[2].enabled = false;
-      form.ChkMeas[15].enabled = false;
+    case kModel7150:
+      disable_calls({kDataCallFromMobile, kDataCallFromBase, kSmsCallFromMobile, kSmsCallFromBase,
+                     kGprsAttach, kVgcsCallFromMobile, kVgcsCallFromBase});
+      form.ChkRelease[kGprsDetach].enabled = false;
+      form.ChkMeas[kTimingAdvance].enabled = false;
       break;
-    case 1:
-      disable_calls({2, 5, 6});
-      form.ChkRelease[2].enabled = false;
+    case kModel7250:
+      disable_calls({kGprsAttach, kVgcsCallFromMobile, kVgcsCallFromBase});
+      form.ChkRelease[kGprsDetach].enabled = false;
       break;
-    case 2:
-      disable_calls({2});
-      form.ChkRelease[2].enabled = false;
+    case kModel7250R:
+      disable_calls({kGprsAttach});
+      form.ChkRelease[kGprsDetach].enabled = false;
       break;
     default:
-      disable_calls({5, 6});
+      disable_calls({kVgcsCallFromMobile, kVgcsCallFromBase});
       break;
   }
-  form.BtnSettings[1].visible = model == 2;
+  form.BtnSettings[kBtnParameter].visible = model == kModel7250R;
 }
 
 int CurrentRfLevelMin(const MainForm& form) {
-  return RfLevelMin(form.set.model, form.set.system == 1);
+  return RfLevelMin(form.set.model, form.set.system == kSystem850_900);
 }
 int CurrentRfLevelMax(const MainForm& form) {
-  return RfLevelMax(form.set.model, form.set.system == 1);
+  return RfLevelMax(form.set.model, form.set.system == kSystem850_900);
 }
 
 RangeResult CheckRange(MainForm& form, int index, std::string_view format, float low, float high,
@@ -104,26 +113,26 @@ RangeResult CheckRange(MainForm& form, int index, std::string_view format, float
 int ChkMainFrmTxt(MainForm& form, int index) {
   int result = 0;
   switch (index) {
-    case 0:
-      result = CheckRange(form, 0, "###0.0", static_cast<float>(CurrentRfLevelMin(form)),
+    case kRfLevel:
+      result = CheckRange(form, kRfLevel, "###0.0", static_cast<float>(CurrentRfLevelMin(form)),
                           static_cast<float>(CurrentRfLevelMax(form)), true);
       break;
-    case 2:
-      if (CheckRange(form, 2, "0", 29, 31, false) != kInRange &&
-          CheckRange(form, 2, "0", 0, 19, false) != kInRange) {
+    case kBcchPowerLevel:
+      if (CheckRange(form, kBcchPowerLevel, "0", 29, 31, false) != kInRange &&
+          CheckRange(form, kBcchPowerLevel, "0", 0, 19, false) != kInRange) {
         ShowMessageOk(form, "Insert value between 0 and 19 or 29 and 31");
-        form.ui->FocusControl({"TxtSetting", 2});
+        form.ui->FocusControl({"TxtSetting", kBcchPowerLevel});
         result = 1;
       }
       break;
-    case 5:
-      result = CheckRange(form, 5, "0", 0, 63, true);
+    case kTimingAdvanceBits:
+      result = CheckRange(form, kTimingAdvanceBits, "0", 0, 63, true);
       break;
-    case 7:
-      result = CheckRange(form, 7, "0", 0, 255, true);
+    case kRepeatFactor:
+      result = CheckRange(form, kRepeatFactor, "0", 0, 255, true);
       break;
-    case 8:
-      result = CheckRange(form, 8, "0", 0, 10, true);
+    case kWaitTime:
+      result = CheckRange(form, kWaitTime, "0", 0, 10, true);
       break;
     default:
       break;
@@ -136,7 +145,7 @@ int ChkMainFrmTxt(MainForm& form, int index) {
 
 bool ErrMainFrmTxt(MainForm& form) {
   bool invalid = false;
-  for (int i = 0; i < 9; ++i) invalid = ChkMainFrmTxt(form, i) != 0 || invalid;
+  for (int i = 0; i < kSettingCount; ++i) invalid = ChkMainFrmTxt(form, i) != 0 || invalid;
   return invalid;
 }
 

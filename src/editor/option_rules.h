@@ -15,6 +15,11 @@ namespace t7366 {
 // keep their values.
 void ShowOptionsForConnection(MainForm& form, int connection);
 
+// Shows or hides the timing advance box and its unit: the one rule for
+// whether a setting box shows (the storage-only ones never do, see
+// MakeMainForm).
+void ShowTimingAdvance(MainForm& form, bool shown);
+
 // Enables the BCCH selection only while a connect option is checked; clears
 // the BCCH boxes otherwise. Returns whether a connect option is checked.
 bool UpdateBcchFrame(MainForm& form);

@@ -65,7 +65,7 @@ void StoreStep(MainForm& form, int row) {
   }
   AddCheckFlags(flags, form.ChkMeas, kMeasFlagPositions);
   AddCheckFlags(flags, form.ChkBCCH, kBcchFlagPositions);
-  if (form.OptULSlot[1].value) SetOptionFlag(flags, kTxSlotFlagPosition);
+  if (form.OptULSlot[kTwoTxSlots].value) SetOptionFlag(flags, kTxSlotFlagPosition);
 
   // Most stores find the row unchanged: compare in place before assembling.
   StepRecordView view;
@@ -83,48 +83,6 @@ void StoreStep(MainForm& form, int row) {
   parts.texts = form.CurrentStepTexts;
   form.set.modified = true;
   SetRowText(form, row, ComposeStepRecord(parts));
-}
-
-void LoadStepField(MainForm& form, FieldTarget target, int setting, const std::string& record,
-                   std::size_t& cursor) {
-  TextBox& box = target == FieldTarget::kTestName
-                     ? form.TestName
-                     : form.TxtSetting[static_cast<std::size_t>(setting)];
-  auto set_text = [&](const std::string& text) {
-    if (target == FieldTarget::kTestName) {
-      SetTestName(form, text);
-    } else {
-      box.text = text;
-    }
-  };
-  if (record.empty()) {
-    set_text({});
-    box.enabled = false;
-    return;
-  }
-  box.enabled = true;
-  // `cursor` is the 1-based position of the last separator taken, so the
-  // field starts at the 0-based index `cursor`.
-  if (cursor < record.size() && record[cursor] == kBullet) {
-    set_text({});
-    return;
-  }
-  const std::size_t end =
-      cursor < record.size() ? record.find(kMiddleDot, cursor) : std::string::npos;
-  if (end == std::string::npos) {
-    // A record cut short: the missing field reads as empty rather than
-    // keeping the text of the step shown before.
-    set_text({});
-    return;
-  }
-  std::string_view field = std::string_view(record).substr(cursor, end - cursor);
-  if (field.ends_with(kFiveTabs)) field.remove_suffix(kFiveTabs.size());
-  if (target == FieldTarget::kTestName) {
-    SetTestName(form, std::string(field));
-  } else {
-    box.text.assign(field);  // keeps the box's storage from step to step
-  }
-  cursor = end + 1;
 }
 
 void LoadOptionControl(MainForm& form, OptionControl control, int i, std::string_view flags,
@@ -164,51 +122,44 @@ void LoadStep(MainForm& form, int row) {
   const auto [connection, in_coupler] = ConnectionInForce(form, row);
   // The row is read in place: nothing changes the rows while a step loads
   // (storing waits for StepLoading, the walks ignore it).
-  const std::string no_record;
-  const std::string* source = &no_record;
+  std::string_view record;
   if (row >= 0 && row < static_cast<int>(form.set.rows.size()) &&
       !IsHeaderRow(form.set.rows[static_cast<std::size_t>(row)])) {
-    source = &form.set.rows[static_cast<std::size_t>(row)];
+    record = form.set.rows[static_cast<std::size_t>(row)];
   }
-  const std::string& record = *source;
   const bool has_step = !record.empty();
+  const StepRecordView parts = DecodeStepRecord(record);
 
   form.StepLoading = true;
-  std::size_t cursor = 0;
-  LoadStepField(form, FieldTarget::kTestName, 0, record, cursor);
-  std::string flags;
-  if (has_step) {
-    const std::size_t bullet = record.find(kBullet, cursor);
-    const std::size_t end = bullet == std::string::npos ? record.size() : bullet;
-    flags = record.substr(cursor, end - cursor);
-    cursor = end + 1;
-  }
+  SetTestName(form, std::string(parts.name));
+  form.TestName.enabled = has_step;
+  const std::string_view flags = parts.flags;
 
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kCallCount; ++i) {
     LoadOptionControl(form, OptionControl::kCall, i, flags,
                       kCallFlagPositions[static_cast<std::size_t>(i)]);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kReleaseCount; ++i) {
     LoadOptionControl(form, OptionControl::kRelease, i, flags,
                       kReleaseFlagPositions[static_cast<std::size_t>(i)]);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kFailCount; ++i) {
     LoadOptionControl(form, OptionControl::kFail, i, flags,
                       kFailFlagPositions[static_cast<std::size_t>(i)]);
   }
-  for (int i = 0; i < 18; ++i) {
+  for (int i = 0; i < kMeasCount; ++i) {
     LoadOptionControl(form, OptionControl::kMeas, i, flags,
                       kMeasFlagPositions[static_cast<std::size_t>(i)]);
   }
-  LoadOptionControl(form, OptionControl::kULSlot, 0, flags, kTxSlotFlagPosition);
-  LoadOptionControl(form, OptionControl::kULSlot, 1, flags, kTxSlotFlagPosition);
-  SetOption(form, OptionArray::kULSlot, 0, !form.OptULSlot[1].value);
+  LoadOptionControl(form, OptionControl::kULSlot, kOneTxSlot, flags, kTxSlotFlagPosition);
+  LoadOptionControl(form, OptionControl::kULSlot, kTwoTxSlots, flags, kTxSlotFlagPosition);
+  SetOption(form, OptionArray::kULSlot, kOneTxSlot, !form.OptULSlot[kTwoTxSlots].value);
 
   ShowOptionsForConnection(form, connection);
   ApplyModelAvailability(form, form.set.model);
 
   if (UpdateBcchFrame(form)) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kBcchCount; ++i) {
       LoadOptionControl(form, OptionControl::kBcch, i, flags,
                         kBcchFlagPositions[static_cast<std::size_t>(i)]);
     }
@@ -217,20 +168,14 @@ void LoadStep(MainForm& form, int row) {
   // rebuilt here: they never depend on the step shown before.
   RebuildChannelList(form);
 
-  for (int i = 0; i < 9; ++i) {
-    LoadStepField(form, FieldTarget::kSetting, i, record, cursor);
-    if (i == 6 && in_coupler) form.TxtSetting[6].enabled = false;
+  for (int i = 0; i < kSettingCount; ++i) {
+    TextBox& box = form.TxtSetting[static_cast<std::size_t>(i)];
+    box.text.assign(parts.settings[static_cast<std::size_t>(i)]);  // keeps the box's storage
+    box.enabled = has_step && !(i == kSpareSetting6 && in_coupler);
   }
+  if (has_step) form.CurrentStepTexts.assign(parts.texts);
 
-  if (has_step) {
-    const std::size_t from = cursor > 0 ? cursor - 1 : 0;
-    const std::size_t bullet =
-        from < record.size() ? record.find(kBullet, from) : std::string::npos;
-    form.CurrentStepTexts.assign(
-        record, bullet != std::string::npos ? bullet + 1 : std::min(cursor, record.size()));
-  }
-
-  for (int k : {3, 4}) {
+  for (int k : {kTchChannels, kTchPowerLevels}) {
     MultiList& list = form.TCHList[static_cast<std::size_t>(k)];
     const std::array<bool, 32> named =
         TchListNumbers(form.TxtSetting[static_cast<std::size_t>(k)].text);
@@ -241,42 +186,34 @@ void LoadStep(MainForm& form, int row) {
     list.enabled = has_step;
   }
 
-  for (int i = 1; i <= 6; ++i) form.Frame[static_cast<std::size_t>(i)].enabled = has_step;
-  for (int i = 0; i <= 8; ++i) form.Label[static_cast<std::size_t>(i)].enabled = has_step;
-  form.BtnSettings[0].enabled = has_step;
+  // The GSM system frame belongs to the test set and the BCCH frame to
+  // UpdateBcchFrame.
+  for (int i = kFrameDisconnect; i <= kFrameUserQueries; ++i) {
+    form.Frame[static_cast<std::size_t>(i)].enabled = has_step;
+  }
+  for (int i = kLabelTestName; i <= kLabelTchPowerLevels; ++i) {
+    form.Label[static_cast<std::size_t>(i)].enabled = has_step;
+  }
+  form.BtnSettings[kBtnLimits].enabled = has_step;
   form.StepLoading = false;
 }
 
 void RebuildChannelList(MainForm& form) {
   const int system = form.set.system;
-  if (system < 6 || system > 8) return;
-  MultiList& list = form.TCHList[3];
+  // The other systems keep the rows their choice filled in (OptSystem_Click).
+  if (system < kSystem850_900_1800Plus1900 || system > kSystem900_1800Plus850_1900) return;
+  MultiList& list = form.TCHList[kTchChannels];
   std::array<bool, 6> was_selected{};
   for (std::size_t j = 0; j < was_selected.size() && j < list.selected.size(); ++j) {
     was_selected[j] = list.selected[j] != 0;
   }
-  list.items.clear();
-  list.selected.clear();
-
-  auto for_band = [system](int bcch) {
-    if (bcch == 2)
-      return system == 8 ? ChannelVariant::kSecondBandPair : ChannelVariant::kSingleBand;
-    if (bcch == 3) return ChannelVariant::kSecondBandPair;
-    if (bcch == 0 || bcch == 1) return ChannelVariant::kFirstBandPair;
-    return ChannelVariant::kNone;
-  };
-  ChannelVariant variant;
-  if (form.ChkBCCH[2].value == 1) {
-    variant = for_band(2);
-  } else if (form.ChkBCCH[0].value == 1 || form.ChkBCCH[1].value == 1) {
-    variant = ChannelVariant::kFirstBandPair;
-  } else {
-    variant = for_band(NearestBcchOption(form, form.TestList.list_index - 1));
-  }
-  list.items = VariantChannelRows(system, variant);
+  std::array<bool, kBcchCount> checked{};
+  for (std::size_t i = 0; i < checked.size(); ++i) checked[i] = form.ChkBCCH[i].value == 1;
+  list.items = StepChannelRows(
+      system, checked, [&form] { return NearestBcchOption(form, form.TestList.list_index - 1); });
   list.selected.assign(list.items.size(), 0);
   for (std::size_t j = 0; j < list.items.size() && j < was_selected.size(); ++j) {
-    if (was_selected[j]) SetTchSelected(form, 3, static_cast<int>(j), true);
+    if (was_selected[j]) SetTchSelected(form, kTchChannels, static_cast<int>(j), true);
   }
 }
 

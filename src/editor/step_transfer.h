@@ -1,6 +1,6 @@
 // The move of one step between its test list row and the main window's
-// controls: StoreStep (controls to row), LoadStep (row to controls) with its
-// two field movers, and the rebuild of the TCH channel rows.
+// controls: StoreStep (controls to row), LoadStep (row to controls, the row
+// split by DecodeStepRecord), and the rebuild of the TCH channel rows.
 #pragma once
 
 #include <string>
@@ -18,13 +18,6 @@ void StoreStep(MainForm& form, int row);
 // Loads `row` into the controls; a row outside the list or a header row
 // empties and disables the step controls and keeps CurrentStepTexts.
 void LoadStep(MainForm& form, int row);
-
-// Moves the field after `cursor` (1-based position of the last separator
-// taken, 0 at the start) into a text box. An empty record empties and
-// disables the box.
-enum class FieldTarget { kTestName, kSetting };
-void LoadStepField(MainForm& form, FieldTarget target, int setting, const std::string& record,
-                   std::size_t& cursor);
 
 // Sets an option control from the flags: unchecked and disabled for empty
 // flags, else the flag at `position` and enabled.

@@ -12,30 +12,16 @@ int RowCount(const MainForm& form) {
   return static_cast<int>(form.set.rows.size());
 }
 
-// The option flags as the step loader reads them: after the name field's
-// middle dot up to the next bullet.
-std::string_view LoaderFlags(std::string_view record) {
-  const std::size_t dot = record.find(kMiddleDot);
-  if (dot == std::string_view::npos) return {};
-  const std::size_t bullet = record.find(kBullet, dot + 1);
-  return record.substr(
-      dot + 1, bullet == std::string_view::npos ? std::string_view::npos : bullet - dot - 1);
-}
-
+// Called for every row but the three headers: a row that only ends like a
+// header ("$$$") is read for its flags too.
 int FirstConnectOption(std::string_view row) {
-  if (row.find(kMiddleDot) == std::string_view::npos) return -1;
-  const std::string_view flags = LoaderFlags(row);
-  for (int k = 0; k < static_cast<int>(kCallFlagPositions.size()); ++k) {
+  const std::size_t dot = row.find(kMiddleDot);
+  if (dot == std::string_view::npos) return -1;
+  const std::size_t bullet = row.find(kBullet, dot + 1);
+  const std::string_view flags = row.substr(
+      dot + 1, bullet == std::string_view::npos ? std::string_view::npos : bullet - dot - 1);
+  for (int k = 0; k < kCallCount; ++k) {
     if (GetOptionFlag(flags, kCallFlagPositions[static_cast<std::size_t>(k)])) return k;
-  }
-  return -1;
-}
-
-int BcchOptionOf(std::string_view row) {
-  if (row.empty() || IsHeaderRow(row)) return -1;
-  const std::string_view flags = LoaderFlags(row);
-  for (int i = 0; i < static_cast<int>(kBcchFlagPositions.size()); ++i) {
-    if (GetOptionFlag(flags, kBcchFlagPositions[static_cast<std::size_t>(i)])) return i;
   }
   return -1;
 }
@@ -63,7 +49,7 @@ const RowScan& ScanUpTo(MainForm& form, int row) {
         break;
       }
     }
-    const int bcch = BcchOptionOf(text);
+    const int bcch = RecordBcchOption(text);
     scan.nearest_bcch = bcch >= 0 ? bcch : above.nearest_bcch;
     cache.rows[r] = scan;
   }
@@ -128,7 +114,7 @@ std::pair<int, bool> ConnectionInForce(MainForm& form, int row) {
 
 int QueryBcchOption(const MainForm& form, int row) {
   if (row < 0 || row >= RowCount(form)) return -1;
-  return BcchOptionOf(form.set.rows[static_cast<std::size_t>(row)]);
+  return RecordBcchOption(form.set.rows[static_cast<std::size_t>(row)]);
 }
 
 int NearestBcchOption(MainForm& form, int row) {

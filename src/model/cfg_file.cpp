@@ -105,8 +105,8 @@ std::string SerializeTestSet(const TestSetState& set) {
   return out;
 }
 
-std::optional<std::string> SaveTestSetFile(TestSetState& set, const std::string& path,
-                                           const WriteLimiter& limiter) {
+FileResult SaveTestSetFile(TestSetState& set, const std::string& path,
+                           const WriteLimiter& limiter) {
   WriteOptions options;
   options.limiter = limiter;
   const WriteResult result = WriteFileSafely(path, SerializeTestSet(set), options);
@@ -132,8 +132,8 @@ std::optional<std::string> StepLineToRecord(std::string_view value) {
   return record;
 }
 
-std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const std::string& path,
-                                            std::string_view bytes) {
+FileResult LoadTestSetBytes(TestSetState& set, bool add, const std::string& path,
+                            std::string_view bytes) {
   auto finish = [&](std::optional<std::string> error) {
     set.modified = add;
     return error;
@@ -145,7 +145,7 @@ std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const s
   if (!header) return finish(path + " is not a config file");
 
   const int model = header->model.value_or(0);
-  set.model = (model >= 0 && model <= 4) ? model : 0;
+  set.model = (model >= 0 && model < kTesterModelCount) ? model : kModel7150;
   set.mcc = header->mcc.value_or(1);
   set.mnc = header->mnc.value_or(1);
 
@@ -157,8 +157,8 @@ std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const s
   const std::string loading_error = "File " + path + " loading error";
   if (!add) {
     int system = header->system.value_or(0);
-    if (system == 0) system = 1;
-    if (system > 8) return finish(loading_error);
+    if (system == 0) system = kSystem850_900;
+    if (system > kLastGsmSystem) return finish(loading_error);
     set.system = system;
     set.name = std::string(header->text_after_colon);
     ReplaceDoubleQuotes(set.name);
@@ -205,7 +205,7 @@ TestSetFileBytes ReadTestSetFile(const std::string& path) {
   return result;
 }
 
-std::optional<std::string> LoadTestSetFile(TestSetState& set, bool add, const std::string& path) {
+FileResult LoadTestSetFile(TestSetState& set, bool add, const std::string& path) {
   const TestSetFileBytes file = ReadTestSetFile(path);
   if (file.refused) return file.error;
   if (!add) {

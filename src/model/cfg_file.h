@@ -19,15 +19,20 @@ inline constexpr std::size_t kMagicLength = 28;
 // even for files of nothing but the smallest rows.
 inline constexpr std::size_t kMaxTestSetRows = 1'000'000;
 
+// The download's serial ports COM1..COM4 and its baud rates by index: 0
+// 38400, 1 19200, 2 9600, 3 4800.
+inline constexpr int kComPortCount = 4;
+inline constexpr int kBaudRateCount = 4;
+
 // The test set being edited and the values its file header carries.
 struct TestSetState {
   std::string name;         // test set name
-  int model = 0;            // tester model row 0..4
+  int model = 0;            // TesterModelRow
   int system = 1;           // checked GSM system option 1..8, 0 when none
   int mcc = 0;              // mobile country code
   int mnc = 0;              // mobile network code
-  int com_port = 1;         // serial port 1..4
-  int baud_rate_index = 1;  // 0 38400, 1 19200, 2 9600, 3 4800
+  int com_port = 1;         // serial port 1..kComPortCount
+  int baud_rate_index = 1;  // 0..kBaudRateCount - 1
   std::string file_name;    // full path of the current file
   bool modified = false;
   std::vector<std::string> rows;  // test list rows, step and header records
@@ -58,8 +63,8 @@ std::string SerializeTestSet(const TestSetState& set);
 
 // Writes the test set to `path` (atomically). On success clears `modified`;
 // on failure returns the user's message and leaves the old file intact.
-std::optional<std::string> SaveTestSetFile(TestSetState& set, const std::string& path,
-                                           const WriteLimiter& limiter = {});
+FileResult SaveTestSetFile(TestSetState& set, const std::string& path,
+                           const WriteLimiter& limiter = {});
 
 // The bytes of a test set file, or why they cannot be had.
 struct [[nodiscard]] TestSetFileBytes {
@@ -84,13 +89,13 @@ TestSetFileBytes ReadTestSetFile(const std::string& path);
 // cases. Rows read before a failure stay. Returns the failure message, if any.
 // Afterwards `modified` equals `add`; after a failed add the file name is the
 // one from before. A refused file (see TestSetFileBytes) changes nothing.
-std::optional<std::string> LoadTestSetFile(TestSetState& set, bool add, const std::string& path);
+FileResult LoadTestSetFile(TestSetState& set, bool add, const std::string& path);
 
 // The part of LoadTestSetFile after the file was opened: parses its bytes
 // into the test set (the list was already cleared and the file name set when
 // loading; an add never changes the file name).
-std::optional<std::string> LoadTestSetBytes(TestSetState& set, bool add, const std::string& path,
-                                            std::string_view bytes);
+FileResult LoadTestSetBytes(TestSetState& set, bool add, const std::string& path,
+                            std::string_view bytes);
 
 // A step line of a file (record without its five TABs) back as a record.
 // nullopt when the value has no middle dot.

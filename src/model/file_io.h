@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace t7366 {
 
@@ -62,6 +63,19 @@ enum class OldContent {
   kIntact,    // the file is as it was before the save
   kInBackup,  // an in-place write and its undo failed; `backup_path` holds the old content
   kDamaged,   // an in-place write and its undo failed and no backup copy could be made
+};
+
+// The end of a load or save that tells the user what went wrong: no
+// message when it succeeded.
+struct [[nodiscard]] FileResult {
+  // Made from what the functions return: std::nullopt, or the message.
+  FileResult() = default;
+  FileResult(std::nullopt_t) {}
+  FileResult(std::string message) : error(std::move(message)) {}
+  FileResult(std::optional<std::string> message) : error(std::move(message)) {}
+
+  std::optional<std::string> error;  // the user's message
+  bool ok() const { return !error.has_value(); }
 };
 
 struct [[nodiscard]] WriteResult {

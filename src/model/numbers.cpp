@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "model/step_options.h"
+
 namespace t7366 {
 namespace {
 
@@ -168,11 +170,11 @@ std::string RangeMessage(float low, float high) {
 }
 
 int RfLevelMin(int model_row, bool /*system_one*/) {
-  return model_row == 0 ? -110 : -117;
+  return model_row == kModel7150 ? -110 : -117;
 }
 
 int RfLevelMax(int model_row, bool system_one) {
-  if (model_row == 0) return system_one ? -45 : -50;
+  if (model_row == kModel7150) return system_one ? -45 : -50;
   return system_one ? -38 : -44;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "model/quoted_file.h"
+#include "model/step_options.h"
 #include "model/text.h"
 
 namespace t7366 {
@@ -17,19 +18,19 @@ std::string DestroyedMessage() {
 // option, no model row).
 bool TakeHeader(const HeaderFields& header, SettingsData& data) {
   if (header.port) {
-    if (*header.port < 1 || *header.port > 4) return false;
+    if (*header.port < 1 || *header.port > kComPortCount) return false;
     data.com_port = header.port;
   }
   if (header.baud) {
-    if (*header.baud > 3) return false;
+    if (*header.baud >= kBaudRateCount) return false;
     data.baud_rate_index = header.baud;
   }
   if (header.system) {
-    if (*header.system > 8) return false;
-    data.system = *header.system == 0 ? 1 : *header.system;
+    if (*header.system > kLastGsmSystem) return false;
+    data.system = *header.system == 0 ? kSystem850_900 : *header.system;
   }
-  const int model = header.model.value_or(0);
-  if (model > 4) return false;
+  const int model = header.model.value_or(kModel7150);
+  if (model >= kTesterModelCount) return false;
   data.model = model;
   data.mcc = header.mcc.value_or(1);
   data.mnc = header.mnc.value_or(1);
@@ -105,9 +106,8 @@ std::string RewriteSettingsBytes(std::string_view old_bytes, const TestSetState&
   return bytes;
 }
 
-std::optional<std::string> WriteSettingsFile(const std::string& directory,
-                                             const TestSetState& values,
-                                             const WriteLimiter& limiter) {
+FileResult WriteSettingsFile(const std::string& directory, const TestSetState& values,
+                             const WriteLimiter& limiter) {
   const std::string path = SettingsFilePath(directory);
   const std::string warning = "WARNING: File " + path + " is write protected or not available!";
 

@@ -61,8 +61,7 @@ std::string RewriteSettingsBytes(std::string_view old_bytes, const TestSetState&
 // in full to "Standard.$$$" beside it and then renamed over it, so a failure
 // at any point leaves the old file as it was. Returns the user's warning on
 // failure.
-std::optional<std::string> WriteSettingsFile(const std::string& directory,
-                                             const TestSetState& values,
-                                             const WriteLimiter& limiter = {});
+FileResult WriteSettingsFile(const std::string& directory, const TestSetState& values,
+                             const WriteLimiter& limiter = {});
 
 }  // namespace t7366

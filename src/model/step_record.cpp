@@ -1,5 +1,7 @@
 #include "model/step_record.h"
 
+#include <algorithm>
+
 #include "model/text.h"
 
 namespace t7366 {
@@ -168,6 +170,34 @@ bool RecordMatches(std::string_view record, const StepRecordView& parts) {
   return take_char(kBullet) && take(parts.texts) && pos == record.size();
 }
 
+StepRecordView DecodeStepRecord(std::string_view record) {
+  StepRecordView parts;
+  if (record.empty()) return parts;
+  // `cursor` is where the next field starts, one past the last separator
+  // taken.
+  std::size_t cursor = 0;
+  const auto take_field = [&record, &cursor](std::string_view& field) {
+    if (cursor >= record.size() || record[cursor] == kBullet) return;
+    const std::size_t end = record.find(kMiddleDot, cursor);
+    if (end == std::string_view::npos) return;
+    field = record.substr(cursor, end - cursor);
+    if (field.ends_with(kFiveTabs)) field.remove_suffix(kFiveTabs.size());
+    cursor = end + 1;
+  };
+  take_field(parts.name);
+  const std::size_t flags_end = std::min(record.find(kBullet, cursor), record.size());
+  parts.flags = record.substr(cursor, flags_end - cursor);
+  cursor = flags_end + 1;
+  for (std::string_view& setting : parts.settings) take_field(setting);
+  // The settings end at a bullet: the one the last field stopped at, or the
+  // next one.
+  const std::size_t texts_bullet =
+      cursor - 1 < record.size() ? record.find(kBullet, cursor - 1) : std::string_view::npos;
+  parts.texts = record.substr(
+      texts_bullet != std::string_view::npos ? texts_bullet + 1 : std::min(cursor, record.size()));
+  return parts;
+}
+
 std::string_view RecordFlags(std::string_view record) {
   if (IsHeaderRow(record)) return {};
   const std::size_t dot = record.find(kMiddleDot);
@@ -175,6 +205,14 @@ std::string_view RecordFlags(std::string_view record) {
   const std::size_t bullet = record.find(kBullet, dot + 1);
   return record.substr(
       dot + 1, bullet == std::string_view::npos ? std::string_view::npos : bullet - dot - 1);
+}
+
+int RecordBcchOption(std::string_view row) {
+  const std::string_view flags = RecordFlags(row);
+  for (int i = 0; i < kBcchCount; ++i) {
+    if (GetOptionFlag(flags, kBcchFlagPositions[static_cast<std::size_t>(i)])) return i;
+  }
+  return -1;
 }
 
 std::string_view RowCaption(std::string_view row) {

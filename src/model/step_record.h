@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace t7366 {
+#include "model/step_options.h"
 
-inline constexpr int kSettingCount = 9;
+namespace t7366 {
 
 // Group kinds of NewStepRecord: 0 a new step, 1 CABLE, 2 AIR, 3 COUPLER.
 enum GroupKind : int { kNewStep = 0, kCable = 1, kAir = 2, kCoupler = 3 };
@@ -42,18 +42,10 @@ void SetStepText(std::string& list, int n, std::string_view value);
 void SetOptionFlag(std::string& flags, int position);
 bool GetOptionFlag(std::string_view flags, int position);
 
-// Flag positions of the option control arrays, indexed by control index.
-inline constexpr std::array<int, 10> kCallFlagPositions = {0, 1, 25, 20, 21, 31, 32, 36, 37, 38};
-inline constexpr std::array<int, 3> kReleaseFlagPositions = {2, 3, 26};
-inline constexpr std::array<int, 3> kFailFlagPositions = {4, 5, 6};
-inline constexpr std::array<int, 18> kMeasFlagPositions = {7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                                           16, 17, 18, 19, 22, 23, 24, 33, 34};
-inline constexpr std::array<int, 4> kBcchFlagPositions = {28, 29, 30, 35};
-inline constexpr int kTxSlotFlagPosition = 27;
-
 // TCH list rows and the numbers stored in the list settings: power level list
 // rows 0..19 are levels 0..19, rows 20..22 are levels 29..31. Channel rows
 // (at most six) are their own numbers.
+inline constexpr int kTchPowerLevelRows = 23;
 int TchRowToNumber(int row);
 // The row of a stored number, or -1 when no row stands for it.
 int TchNumberToRow(int number);
@@ -80,10 +72,26 @@ struct StepRecordView {
 // True when ComposeStepRecord of these parts would give exactly `record`.
 bool RecordMatches(std::string_view record, const StepRecordView& parts);
 
+// The parts of a row as the window loads them into its controls, seen in
+// place: the name up to the first middle dot (without its five TABs), the
+// option flags up to the next bullet, the nine settings each up to its
+// middle dot, and the step texts after the bullet that ends the settings.
+// The one split of a record that the window and the compiler's view of it
+// share. A record of another shape degrades field by field: a section that
+// ends early (a bullet where a setting should start) or is cut short leaves
+// the fields after it empty, and a record without the bullet before its
+// texts takes what follows the last field as its texts. An empty record
+// gives empty parts.
+StepRecordView DecodeStepRecord(std::string_view record);
+
 // The option flags of a record: the characters after its first middle dot up
 // to the next bullet (to the end when there is none). Empty for headers and
 // records without a middle dot.
 std::string_view RecordFlags(std::string_view record);
+
+// The ChkBCCH index of the first BCCH option set in a row's flags
+// (RecordFlags), -1 for none (also for headers).
+int RecordBcchOption(std::string_view row);
 
 // The visible part of a row: the text before its five TABs.
 std::string_view RowCaption(std::string_view row);

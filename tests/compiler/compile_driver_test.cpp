@@ -12,6 +12,7 @@
 #include "model/cfg_file.h"
 #include "model/file_io.h"
 #include "step_fixture.h"
+#include "support/compile_ending.h"
 
 namespace t7366::test {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(CompileDriverTest, UnsavedSetIsSavedFirstOrRefusedSilently) {
     EXPECT_EQ("Wrong Filename, save File first!", host.messages[0].text);
     EXPECT_EQ(MsgButtons::kOk, host.messages[0].buttons);
     EXPECT_EQ("", host.messages[0].title);  // the program title
-    EXPECT_EQ(!saved, outcome.refused);
+    EXPECT_EQ(saved ? CompileEnding::kClean : CompileEnding::kRefused, outcome.ending);
     EXPECT_EQ(saved, FileExists(Path("NEW.DLD")));
     if (!saved) {
       EXPECT_EQ(1u, host.messages.size());
@@ -107,8 +108,9 @@ TEST_F(CompileDriverTest, GroupStructureIsChecked) {
     options.interactive = false;
     options.capture_bytes = true;
     const CompileOutcome outcome = CompileTestSet(host, false, options);
-    EXPECT_EQ(!message.empty(), outcome.refused) << message;
-    EXPECT_EQ(message, outcome.refusal);
+    EXPECT_EQ(message.empty() ? CompileEnding::kClean : CompileEnding::kRefused, outcome.ending)
+        << message;
+    EXPECT_EQ(message, outcome.message);
     if (!message.empty()) {
       EXPECT_EQ(std::vector<std::string>{message}, Texts(host));
       EXPECT_FALSE(host.busy());
@@ -126,7 +128,7 @@ TEST_F(CompileDriverTest, HeaderAfterLastStepGivesAGroupOfNameAndNetworkOnly) {
   options.capture_bytes = true;
   options.plain_script = true;
   const CompileOutcome outcome = CompileTestSet(host, false, options);
-  EXPECT_EQ(0, outcome.state);
+  EXPECT_EQ(CompileEnding::kClean, outcome.ending);
   EXPECT_TRUE(
       outcome.bytes.ends_with("CALL:BS:RELease\r\nAUTotest:FAIL:BREak\r\n"
                               "AUTotest:NAME AIR,\"\"\r\nCALL:NETWork:TYPE GSM\r\n"));
@@ -139,7 +141,7 @@ struct QuestionCase {
   bool viewer_available;
   std::vector<std::string> messages;
   std::vector<std::string> viewed;
-  bool pending;  // PendingScriptFile holds the script afterwards
+  bool pending;  // the script is handed to the download
 };
 
 TEST_F(CompileDriverTest, DownloadQuestionViewerAndPendingScript) {
@@ -171,8 +173,8 @@ TEST_F(CompileDriverTest, DownloadQuestionViewerAndPendingScript) {
     const CompileOutcome outcome = CompileTestSet(host, false);
     EXPECT_EQ(c.messages, Texts(host));
     EXPECT_EQ(c.viewed, host.viewed);
-    EXPECT_EQ(c.pending ? dld : "", host.PendingScriptFile());
-    EXPECT_EQ(c.faulty ? -1 : 0, outcome.state);
+    EXPECT_EQ(c.pending ? dld : "", outcome.download_script);
+    EXPECT_EQ(c.faulty ? CompileEnding::kErrorsContinued : CompileEnding::kClean, outcome.ending);
     EXPECT_TRUE(FileExists(dld));  // No keeps the script on disk
     const MessageBoxSpec& question = host.messages[c.faulty ? 1 : 0];
     EXPECT_EQ("Download", question.title);
@@ -185,14 +187,13 @@ TEST_F(CompileDriverTest, DownloadQuestionViewerAndPendingScript) {
 
 TEST_F(CompileDriverTest, AbortedRunWritesNoScriptAndAsksNothing) {
   RecordHost host(FaultySet());
-  host.PendingScriptFile() = "before";
   host.answers = {MsgResult::kNo};
   const CompileOutcome outcome = CompileTestSet(host, false);
-  EXPECT_EQ(-9, outcome.state);
+  EXPECT_EQ(CompileEnding::kAborted, outcome.ending);
   EXPECT_EQ(std::vector<std::string>{"ERROR: No RF-Level in first Test Step! Continue?"},
             Texts(host));
   EXPECT_FALSE(FileExists(Path("SET.DLD")));
-  EXPECT_EQ("", host.PendingScriptFile());  // the script of an earlier run is not handed over
+  EXPECT_EQ("", outcome.download_script);
   ASSERT_EQ(1u, outcome.errors.size());
   EXPECT_EQ(1, outcome.errors[0].row);
   EXPECT_EQ("Step", outcome.errors[0].step_name);
@@ -203,7 +204,8 @@ TEST_F(CompileDriverTest, AbortedListingIsStillWrittenAndShown) {
   RecordHost host(FaultySet());
   host.answers = {MsgResult::kNo};
   const CompileOutcome outcome = CompileTestSet(host, true);
-  EXPECT_EQ(-9, outcome.state);
+  EXPECT_EQ(CompileEnding::kAborted, outcome.ending);
+  EXPECT_EQ(Path("SET.TXT"), outcome.output_path);
   EXPECT_EQ(std::vector<std::string>{Path("SET.TXT")}, host.viewed);
   EXPECT_EQ(outcome.bytes, ReadWholeFile(Path("SET.TXT")).bytes);
   EXPECT_NE(std::string::npos, outcome.bytes.find("Test Step Name: Step"));
@@ -237,7 +239,6 @@ TEST_F(CompileDriverTest, UnwritableScriptIsRetriedOnceThenAborted) {
     fs::remove_all(dld);
     fs::create_directories(dld);
     RecordHost host(GoodSet());
-    host.PendingScriptFile() = "before";
     const std::string folder_text = "Cannot write " + dld + ": Is a directory";
     if (freed) {
       host.on_message = [&](const MessageBoxSpec& box) {
@@ -250,15 +251,15 @@ TEST_F(CompileDriverTest, UnwritableScriptIsRetriedOnceThenAborted) {
                                           "WARNING: Errors occured while compiling file! Do you "
                                           "really want to download it?"}),
                 Texts(host));
-      EXPECT_EQ(-1, outcome.state);
+      EXPECT_EQ(CompileEnding::kErrorsContinued, outcome.ending);
       EXPECT_EQ(outcome.bytes, ReadWholeFile(dld).bytes);
-      EXPECT_EQ(dld, host.PendingScriptFile());
+      EXPECT_EQ(dld, outcome.download_script);
     } else {
       EXPECT_EQ(std::vector<std::string>{folder_text}, Texts(host));
-      EXPECT_EQ(-9, outcome.state);
-      EXPECT_TRUE(outcome.write_failed);
+      EXPECT_EQ(CompileEnding::kWriteFailed, outcome.ending);
+      EXPECT_EQ("", outcome.output_path);
       EXPECT_TRUE(fs::is_directory(dld));
-      EXPECT_EQ("", host.PendingScriptFile());
+      EXPECT_EQ("", outcome.download_script);
     }
     EXPECT_EQ(MsgButtons::kOk, host.messages[0].buttons);
   }
@@ -285,8 +286,7 @@ TEST_F(CompileDriverTest, WriteFailuresOfScriptAndListingSayWhatHappened) {
       const CompileOutcome outcome = CompileTestSet(host, listing, options);
       const std::string text = "Cannot write " + c.output + ": " + c.reason;
       EXPECT_EQ(std::vector<std::string>{text}, Texts(host));
-      EXPECT_TRUE(outcome.write_failed);
-      EXPECT_EQ(-9, outcome.state);
+      EXPECT_EQ(CompileEnding::kWriteFailed, outcome.ending);
     }
   }
 }
@@ -302,7 +302,7 @@ TEST_F(CompileDriverTest, OutputPathAndCapturedBytesForTheCommandLine) {
   EXPECT_EQ(Path("out.dld"), written.output_path);
   EXPECT_EQ(written.bytes, ReadWholeFile(Path("out.dld")).bytes);
   EXPECT_FALSE(FileExists(Path("SET.DLD")));
-  EXPECT_EQ("", host.PendingScriptFile());
+  EXPECT_EQ("", written.download_script);  // nobody to ask: nothing to download
 
   options.capture_bytes = true;
   options.plain_script = false;
@@ -347,7 +347,7 @@ TEST_F(CompileDriverTest, ErrorsCarryTheirRowAndStep) {
     EXPECT_EQ(std::get<1>(expected[i]), outcome.errors[i].step_name);
     EXPECT_EQ(std::get<2>(expected[i]), outcome.errors[i].message);
   }
-  EXPECT_EQ(-1, outcome.state);
+  EXPECT_EQ(CompileEnding::kErrorsContinued, outcome.ending);
 }
 
 // A call from the base with a release, clean under the default set; `text`
@@ -376,7 +376,7 @@ TEST_F(CompileDriverTest, ScriptRoomStaysNearTheScriptsSize) {
   options.interactive = false;
   options.capture_bytes = true;
   const CompileOutcome outcome = CompileTestSet(host, false, options);
-  ASSERT_EQ(0, outcome.state);
+  ASSERT_EQ(CompileEnding::kClean, outcome.ending);
   EXPECT_LE(outcome.bytes.capacity(), 2 * outcome.bytes.size());
 }
 
@@ -396,7 +396,7 @@ TEST_F(CompileDriverTest, RunKeepsTheFirstThousandErrorsAndCountsTheRest) {
   EXPECT_EQ("No RF-Level in first Test Step", outcome.errors[0].message);
   EXPECT_EQ(1, outcome.errors[0].row);
   EXPECT_EQ(200, outcome.errors[999].row);
-  EXPECT_EQ(-1, outcome.state);
+  EXPECT_EQ(CompileEnding::kErrorsContinued, outcome.ending);
 }
 
 // A host whose memory runs out when the compile selects a given row.
@@ -457,19 +457,17 @@ TEST_F(CompileDriverTest, RunGivenUpForMemoryOrSizeWritesNothing) {
     const std::string out = Path(c.listing ? "SET.TXT" : "SET.DLD");
     WriteTextFile(out, "old");
     ShortOfMemoryHost host(c.set, c.failing_row);
-    host.PendingScriptFile() = "/t/OLD.DLD";
     CompileOptions options;
     options.max_output_bytes = c.limit;
     const CompileOutcome outcome = CompileTestSet(host, c.listing, options);
-    EXPECT_EQ(-9, outcome.state);
-    EXPECT_EQ(c.failing_row >= 0, outcome.out_of_memory);
-    EXPECT_EQ(c.failing_row < 0, outcome.too_large);
-    EXPECT_EQ(c.message, outcome.refusal);
+    EXPECT_EQ(c.failing_row >= 0 ? CompileEnding::kOutOfMemory : CompileEnding::kTooLarge,
+              outcome.ending);
+    EXPECT_EQ(c.message, outcome.message);
     EXPECT_EQ(c.message, host.messages.back().text);
     EXPECT_EQ(MsgButtons::kOk, host.messages.back().buttons);
     EXPECT_EQ("old", ReadWholeFile(out).bytes);
     EXPECT_EQ("", outcome.bytes);
-    EXPECT_EQ("", host.PendingScriptFile());
+    EXPECT_EQ("", outcome.download_script);
     EXPECT_TRUE(host.viewed.empty());
     EXPECT_FALSE(host.busy());
   }
@@ -504,25 +502,22 @@ TEST_F(CompileDriverTest, OutputThatIsTheTestSetIsRefused) {
     fs::create_symlink(cfg, symlink);
     fs::create_hard_link(c.set_file, hardlink);
     RecordHost host(set);
-    host.PendingScriptFile() = "/t/OLD.DLD";
     CompileOptions options;
     options.output_path = c.output;
     const CompileOutcome outcome = CompileTestSet(host, c.listing, options);
     const std::string target = c.output.value_or(c.set_file);
-    EXPECT_TRUE(outcome.output_is_input);
-    EXPECT_EQ(-9, outcome.state);
+    EXPECT_EQ(CompileEnding::kOutputIsInput, outcome.ending);
     EXPECT_EQ(
         std::vector<std::string>{"Cannot write " + target + ": it is the test set file itself"},
         Texts(host));
     EXPECT_EQ("the test set", ReadWholeFile(c.set_file).bytes);
     EXPECT_TRUE(fs::is_symlink(symlink));
-    EXPECT_EQ("", host.PendingScriptFile());
+    EXPECT_EQ("", outcome.download_script);
     EXPECT_FALSE(host.busy());
   }
 }
 
-// Download hands over PendingScriptFile: a run that writes no script must
-// not leave the script of an earlier run there.
+// A run that writes no script hands nothing to the download.
 TEST_F(CompileDriverTest, RunWithoutAScriptLeavesNothingToHandOver) {
   TestSetState unstructured = GoodSet();
   unstructured.rows.erase(unstructured.rows.begin());
@@ -530,18 +525,39 @@ TEST_F(CompileDriverTest, RunWithoutAScriptLeavesNothingToHandOver) {
     for (const TestSetState& set : {unstructured, GoodSet()}) {
       if (!listing && set.rows.size() == GoodSet().rows.size()) continue;  // writes a script
       RecordHost host(set);
-      host.PendingScriptFile() = "/t/OLD.DLD";
-      CompileTestSet(host, listing);
-      EXPECT_EQ("", host.PendingScriptFile()) << listing;
+      EXPECT_EQ("", CompileTestSet(host, listing).download_script) << listing;
     }
   }
+}
+
+// A test set file name without an extension is given a "." to name the
+// output from; the run reads the host only, and hands the new name back for
+// the program to keep.
+TEST_F(CompileDriverTest, NameWithoutExtensionGetsADotInTheOutcome) {
+  for (const bool listing : {false, true}) {
+    TestSetState set = GoodSet();
+    set.file_name = Path("NOEXTENSION");
+    RecordHost host(set);
+    const CompileOutcome outcome = CompileTestSet(host, listing);
+    EXPECT_EQ(CompileEnding::kClean, outcome.ending);
+    EXPECT_EQ(Path("NOEXTENSION."), outcome.test_set_file_name);
+    EXPECT_EQ(Path(listing ? "NOEXTENSION.TXT" : "NOEXTENSION.DLD"), outcome.output_path);
+    EXPECT_EQ(Path("NOEXTENSION"), host.TestSetFileName());
+    if (listing) {
+      EXPECT_NE(std::string::npos,
+                outcome.bytes.find("\r\nFile Name: " + Path("NOEXTENSION.") + "\r\n"));
+    }
+  }
+  RecordHost with_extension(GoodSet());
+  EXPECT_EQ(std::nullopt, CompileTestSet(with_extension, false).test_set_file_name);
 }
 
 TEST(CompileExamplesTest, ExamplesCompileWithoutErrors) {
   for (const char* file : {"CABLE_AIR.CFG", "GPRS_7252.CFG", "BER_DUALBAND.CFG"}) {
     for (const bool listing : {false, true}) {
       TestSetState set;
-      ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, std::string(EXAMPLES_DIR) + "/" + file));
+      ASSERT_EQ(std::nullopt,
+                LoadTestSetFile(set, false, std::string(EXAMPLES_DIR) + "/" + file).error);
       RecordHost host(set);
       CompileOptions options;
       options.interactive = false;
@@ -550,7 +566,7 @@ TEST(CompileExamplesTest, ExamplesCompileWithoutErrors) {
       std::vector<std::string> texts;
       for (const auto& m : host.messages) texts.push_back(m.text);
       EXPECT_EQ(std::vector<std::string>{}, texts) << file;
-      EXPECT_EQ(0, outcome.state) << file;
+      EXPECT_EQ(CompileEnding::kClean, outcome.ending) << file;
       EXPECT_FALSE(outcome.bytes.empty()) << file;
     }
   }

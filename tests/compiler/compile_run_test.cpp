@@ -26,36 +26,36 @@ TEST(CompileRunTest, FindExtensionDot) {
       {"AB.C", 3, "AB.C"},
       {"", 0, ""},
   };
-  for (auto [name, dot, after] : cases) {
-    const std::string original = name;
-    EXPECT_EQ(dot, FindExtensionDot(name)) << original;
-    EXPECT_EQ(after, name) << original;
+  for (const auto& [name, dot, after] : cases) {
+    const ExtensionDot found = FindExtensionDot(name);
+    EXPECT_EQ(dot, found.dot) << name;
+    EXPECT_EQ(after, found.name) << name;
   }
 }
 
 TEST(CompileRunTest, SettingChangedRemembersNonEmptyChanges) {
   LoadedStep step({.settings = {"-60.0", "", "", "", "", "", "", "", ""}, .texts = {{31, "20.0"}}});
   CompileRun& run = step.run;
-  EXPECT_TRUE(SettingChanged(run, 0, 0));
-  EXPECT_FALSE(SettingChanged(run, 0, 0));  // unchanged
-  EXPECT_FALSE(SettingChanged(run, 0, 1));  // empty
-  EXPECT_TRUE(SettingChanged(run, 1, 31));
-  EXPECT_FALSE(SettingChanged(run, 1, 31));
-  EXPECT_FALSE(SettingChanged(run, 1, 32));  // empty field
-  EXPECT_FALSE(SettingChanged(run, 2, 0));   // unknown kind
-  EXPECT_FALSE(SettingChanged(run, 0, 9));   // no such setting
+  EXPECT_TRUE(SettingChanged(run, kSettingMemory, kRfLevel));
+  EXPECT_FALSE(SettingChanged(run, kSettingMemory, kRfLevel));        // unchanged
+  EXPECT_FALSE(SettingChanged(run, kSettingMemory, kSpareSetting1));  // empty
+  EXPECT_TRUE(SettingChanged(run, kStepTextMemory, 31));
+  EXPECT_FALSE(SettingChanged(run, kStepTextMemory, 31));
+  EXPECT_FALSE(SettingChanged(run, kStepTextMemory, 32));            // empty field
+  EXPECT_FALSE(SettingChanged(run, 2, kRfLevel));                    // unknown kind
+  EXPECT_FALSE(SettingChanged(run, kSettingMemory, kSettingCount));  // no such setting
   ResetChangeMemory(run);
-  EXPECT_TRUE(SettingChanged(run, 0, 0));
-  EXPECT_TRUE(SettingChanged(run, 1, 31));
+  EXPECT_TRUE(SettingChanged(run, kSettingMemory, kRfLevel));
+  EXPECT_TRUE(SettingChanged(run, kStepTextMemory, 31));
 }
 
 TEST(CompileRunTest, ReportCompileErrorAsksAndAbortsOnNo) {
   LoadedStep step({});
   step.host.answers = {MsgResult::kYes, MsgResult::kNo};
   ReportCompileError(step.run, "One");
-  EXPECT_EQ(kCompileErrors, step.run.state);
+  EXPECT_EQ(CompileState::kErrorsContinued, step.run.state);
   ReportCompileError(step.run, "Two");
-  EXPECT_EQ(kCompileAborted, step.run.state);
+  EXPECT_EQ(CompileState::kAborted, step.run.state);
   ReportCompileError(step.run, "Three");  // nothing after an abort
   ASSERT_EQ(2u, step.host.messages.size());
   const MessageBoxSpec& box = step.host.messages[0];
@@ -65,7 +65,7 @@ TEST(CompileRunTest, ReportCompileErrorAsksAndAbortsOnNo) {
   EXPECT_EQ(MsgIcon::kCritical, box.icon);
   EXPECT_EQ(MsgResult::kNo, box.default_button);
   EXPECT_TRUE(step.host.busy());  // the hourglass comes back after the box
-  EXPECT_EQ(kCompileAborted, step.run.state);
+  EXPECT_EQ(CompileState::kAborted, step.run.state);
 }
 
 }  // namespace

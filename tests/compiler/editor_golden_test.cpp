@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "compiler/compiler.h"
-#include "editor/fake_ui_services.h"
 #include "editor/file_commands.h"
 #include "editor/form_compile_host.h"
 #include "editor/main_form.h"
 #include "editor/menu_commands.h"
 #include "golden_cases.h"
+#include "support/fake_ui_services.h"
 
 namespace t7366::test {
 namespace {

@@ -11,8 +11,9 @@
 #include "golden_cases.h"
 #include "model/cfg_file.h"
 #include "model/file_io.h"
-#include "record_host.h"
+#include "support/compile_ending.h"
 #include "support/literals.h"
+#include "support/record_host.h"
 
 namespace t7366::test {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 void RunCase(const std::string& name, bool listing) {
   SCOPED_TRACE(name + (listing ? " (listing)" : " (script)"));
   TestSetState set;
-  ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, Path(name, ".CFG")));
+  ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, Path(name, ".CFG")).error);
   set.file_name = ShownPath(name);
   RecordHost host(std::move(set));
   const std::vector<ExpectedMessage> expected = ReadMessages(name);
@@ -40,7 +41,10 @@ void RunCase(const std::string& name, bool listing) {
   std::vector<std::string> wanted;
   for (const auto& m : expected) wanted.push_back("ERROR: " + m.text + "! Continue?");
   EXPECT_EQ(wanted, shown);
-  EXPECT_EQ(aborted ? -9 : (expected.empty() ? 0 : -1), outcome.state);
+  EXPECT_EQ(aborted            ? CompileEnding::kAborted
+            : expected.empty() ? CompileEnding::kClean
+                               : CompileEnding::kErrorsContinued,
+            outcome.ending);
   ASSERT_EQ(expected.size(), outcome.errors.size());
 
   const ReadResult golden = ReadWholeFile(Path(name, listing ? ".TXT" : ".DLD"));

@@ -9,7 +9,7 @@
 #include "compiler/compiler.h"
 #include "golden_cases.h"
 #include "model/cfg_file.h"
-#include "record_host.h"
+#include "support/record_host.h"
 
 namespace t7366::test {
 namespace {
@@ -49,15 +49,19 @@ TEST(CompilerRobustnessTest, DamagedTestSetsCompileWithoutCrashing) {
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
       TestSetState set;
       set.file_name = "/t/DAMAGED.CFG";
-      if (LoadTestSetBytes(set, false, set.file_name, Damage(file.bytes, seed))) continue;
+      if (!LoadTestSetBytes(set, false, set.file_name, Damage(file.bytes, seed)).ok()) continue;
       for (const bool listing : {false, true}) {
         RecordHost host(set);
         CompileOptions options;
         options.interactive = false;
         options.capture_bytes = true;
         const CompileOutcome outcome = CompileTestSet(host, listing, options);
-        EXPECT_NE(-9, outcome.state) << name << " seed " << seed;
-        EXPECT_EQ(outcome.errors.size(), host.messages.size() - (outcome.refused ? 1 : 0))
+        // Every question is answered Yes: the run goes to its end or is
+        // refused at the start.
+        EXPECT_TRUE(outcome.completed() || outcome.ending == CompileEnding::kRefused)
+            << name << " seed " << seed;
+        const bool refused = outcome.ending == CompileEnding::kRefused;
+        EXPECT_EQ(outcome.errors.size(), host.messages.size() - (refused ? 1 : 0))
             << name << " seed " << seed;
         ++compiled;
       }

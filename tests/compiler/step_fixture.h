@@ -8,8 +8,8 @@
 
 #include "compiler/compile_run.h"
 #include "model/step_record.h"
-#include "record_host.h"
 #include "support/literals.h"
+#include "support/record_host.h"
 
 namespace t7366::test {
 

@@ -15,15 +15,17 @@
 #include "editor/file_commands.h"
 #include "editor/main_form.h"
 #include "editor/step_transfer.h"
-#include "editor/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 // Allocations left before the one that fails; -1 while none is to fail.
 long g_allocations_before_failure = -1;
 bool g_failed = false;
+long g_allocations = 0;  // every allocation made
 
 void* Allocate(std::size_t size) {
+  ++g_allocations;
   if (g_allocations_before_failure == 0) {
     g_allocations_before_failure = -1;
     g_failed = true;
@@ -86,6 +88,19 @@ TEST(CompileOutOfMemoryTest, AnyAllocationFailingLeavesTheWindowAsItWas) {
     options.capture_bytes = true;
     script = CompileForm(form, false, options).bytes;
   }
+  // The allocations of the run below when memory suffices: each of them is
+  // made to fail in turn.
+  long run_allocations = 0;
+  {
+    BatchUi ui;
+    MainForm form = MakeBatchForm(ui);
+    LoadTestSet(form, false, cfg);
+    SetTestListIndex(form, 2);
+    const long before = g_allocations;
+    CompileForm(form, false);
+    run_allocations = g_allocations - before;
+    test::TempDir::Write(dld, "old");
+  }
 
   int failures = 0;
   for (long n = 0;; ++n) {
@@ -109,10 +124,9 @@ TEST(CompileOutOfMemoryTest, AnyAllocationFailingLeavesTheWindowAsItWas) {
     if (!g_failed) break;  // the run needs fewer allocations
     ++failures;
 
-    ASSERT_TRUE(outcome.out_of_memory);
+    ASSERT_EQ(CompileEnding::kOutOfMemory, outcome.ending);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ("Not enough memory to compile " + cfg, ui.messages.back());
-    EXPECT_EQ(-9, outcome.state);
     // Written whole or not at all (memory may run out after the writing,
     // when the download is asked for).
     const std::string written = test::TempDir::Read(dld);
@@ -130,7 +144,8 @@ TEST(CompileOutOfMemoryTest, AnyAllocationFailingLeavesTheWindowAsItWas) {
         form.set.rows[static_cast<std::size_t>(form.CurrentStepIndex)].starts_with("Renamed\t"));
     if (HasFailure()) break;
   }
-  EXPECT_GT(failures, 100);
+  EXPECT_EQ(run_allocations, failures);
+  EXPECT_GT(failures, 50);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 
 #include "editor/dialogs/network_dialog.h"
 #include "editor/form_fixture.h"
-#include "editor/temp_dir.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
 #include "model/step_record.h"
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {
@@ -191,7 +191,7 @@ TEST_F(FileCommandsTest, AddAppendsStepsAndTakesModelAndNetworkCodes) {
   other.mnc = 2;
   other.rows = {Header(kCable), Step("X", {0}), Header(kAir), Step("Y", {1})};
   const std::string path = dir_.Path("other.CFG");
-  ASSERT_FALSE(SaveTestSetFile(other, path));
+  ASSERT_EQ(std::nullopt, SaveTestSetFile(other, path).error);
 
   SetRows({Header(kCable), Step("A", {0})});
   form_.set.name = "Mine";
@@ -345,7 +345,7 @@ TEST_F(FileCommandsTest, SeparatorsTypedIntoNamesAreDroppedSoTheSetLoadsBackAsSa
   EXPECT_EQ(rows, form_.set.rows);
 
   const std::string path = dir_.Path("names.CFG");
-  ASSERT_FALSE(SaveTestSetFile(form_.set, path));
+  ASSERT_EQ(std::nullopt, SaveTestSetFile(form_.set, path).error);
   SetRows({});
   LoadTestSet(form_, false, path);
   EXPECT_TRUE(ui_.Take().empty());
@@ -408,7 +408,7 @@ TEST_F(FileCommandsTest, EveryNetworkCodeTheDialogTakesComesBackFromTheFile) {
     }
     const int mcc = form_.set.mcc;
     const int mnc = form_.set.mnc;
-    ASSERT_FALSE(SaveTestSetFile(form_.set, path));
+    ASSERT_EQ(std::nullopt, SaveTestSetFile(form_.set, path).error);
     form_.set.mcc = form_.set.mnc = 7;
     LoadTestSet(form_, false, path);
     EXPECT_TRUE(ui_.Take().empty());

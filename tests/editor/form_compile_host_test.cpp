@@ -72,11 +72,11 @@ TEST_F(FormCompileHostTest, TestSetValues) {
   EXPECT_EQ(4, host_.TesterModel());
   EXPECT_EQ(262, host_.NetworkMcc());
   EXPECT_EQ(7, host_.NetworkMnc());
-  for (int i = 0; i <= 9; ++i) EXPECT_EQ(i == 5, host_.SystemSelected(i)) << i;
-  host_.TestSetFileName() = "/t/x.";
-  EXPECT_EQ("/t/x.", form_.set.file_name);
-  host_.PendingScriptFile() = "/t/x.DLD";
-  EXPECT_EQ("/t/x.DLD", form_.PendingScriptFile);
+  for (int i = 0; i <= kLastGsmSystem + 1; ++i) {
+    EXPECT_EQ(i == kSystem850_900_1900, host_.SystemSelected(i)) << i;
+  }
+  form_.set.file_name = "/t/x.CFG";
+  EXPECT_EQ("/t/x.CFG", host_.TestSetFileName());
 }
 
 TEST_F(FormCompileHostTest, ThePersonIsReachedThroughTheWindowsServices) {

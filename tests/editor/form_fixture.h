@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/fake_ui_services.h"
 #include "editor/main_form.h"
 #include "editor/menu_commands.h"
 #include "editor/test_list.h"
 #include "model/step_record.h"
+#include "support/fake_ui_services.h"
 #include "support/literals.h"
 
 namespace t7366::test {

@@ -206,8 +206,8 @@ TEST_F(InterlocksTest, SystemSetsChannelRowsAndBcchBoxes) {
   struct Case {
     int system;
     std::vector<std::string> channels;
-    std::array<const char*, 4> captions;
-    std::array<bool, 4> visible;
+    std::array<const char*, kBcchCount> captions;
+    std::array<bool, kBcchCount> visible;
     bool frame;
   };
   const std::vector<Case> cases = {
@@ -235,7 +235,7 @@ TEST_F(InterlocksTest, SystemSetsChannelRowsAndBcchBoxes) {
     SetOption(form_, OptionArray::kSystem, c.system, true);
     EXPECT_EQ(c.channels, form_.TCHList[3].items);
     EXPECT_EQ(c.frame, form_.Frame[7].visible);
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < c.captions.size(); ++i) {
       EXPECT_EQ(c.captions[i], form_.ChkBCCH[i].caption);
       EXPECT_EQ(c.visible[i], form_.ChkBCCH[i].visible);
     }

@@ -4,7 +4,7 @@
 
 #include "editor/form_fixture.h"
 #include "editor/interlocks.h"
-#include "editor/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {
@@ -334,7 +334,7 @@ TEST_F(StartTest, QuotedCommandLineLoadsThePathWithoutQuotes) {
   set.model = 2;
   set.rows = {Header(kAir), Step("A", {0})};
   const std::string path = dir_.Path("my set.CFG");
-  ASSERT_FALSE(SaveTestSetFile(set, path));
+  ASSERT_EQ(std::nullopt, SaveTestSetFile(set, path).error);
   Form_Load(form_, "\"" + path + "\"", dir_.str());
   EXPECT_EQ((std::vector<std::string>{"message [] OK: File ZA7V50.INI must be in Directory " +
                                       dir_.str()}),

@@ -137,7 +137,7 @@ TEST_F(OptionRulesTest, ModelsDisableWhatTheyLack) {
     form_.ChkMeas[15].enabled = true;
     form_.ChkCall[5].value = 1;
     ApplyModelAvailability(form_, c.model);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kCallCount; ++i) {
       const bool off = std::find(c.calls_off.begin(), c.calls_off.end(), i) != c.calls_off.end();
       EXPECT_EQ(!off, form_.ChkCall[static_cast<std::size_t>(i)].enabled) << i;
     }
@@ -226,6 +226,78 @@ TEST_F(OptionRulesTest, InvalidSettingReturnsTheSelectionToTheLoadedStep) {
   EXPECT_EQ(0, form_.CurrentStepIndex);
   EXPECT_EQ("A", form_.TestName.text);
   EXPECT_EQ("20", form_.TxtSetting[8].text);
+}
+
+// A setting that failed its check when its box was left keeps its step
+// shown: a click on another row is refused until that box passes its check.
+TEST_F(OptionRulesTest, InvalidSettingKeepsItsStepShown) {
+  SetRows({Step("A", {0}), Step("B", {1})});
+  SetTestListIndex(form_, 0);
+  form_.TxtSetting[kWaitTime].text = "20";
+  EXPECT_FALSE(TxtSetting_LostFocus(form_, kWaitTime));
+  EXPECT_EQ(kWaitTime, form_.invalid_setting);
+  ui_.Take();
+  ClickTestListRow(form_, 1);
+  EXPECT_EQ(0, form_.TestList.list_index);
+  EXPECT_EQ(0, form_.CurrentStepIndex);
+  EXPECT_EQ("A", form_.TestName.text);
+  EXPECT_EQ("20", form_.TxtSetting[kWaitTime].text);  // neither stored nor loaded again
+  EXPECT_EQ(Step("A", {0}), Row(0));
+  // Another box passing its check does not lift the refusal.
+  EXPECT_TRUE(TxtSetting_LostFocus(form_, kRepeatFactor));
+  ClickTestListRow(form_, 1);
+  EXPECT_EQ(0, form_.CurrentStepIndex);
+  // Corrected and left: the click goes through and the step is stored.
+  form_.TxtSetting[kWaitTime].text = "2";
+  EXPECT_TRUE(TxtSetting_LostFocus(form_, kWaitTime));
+  EXPECT_EQ(-1, form_.invalid_setting);
+  ClickTestListRow(form_, 1);
+  EXPECT_EQ(1, form_.TestList.list_index);
+  EXPECT_EQ(1, form_.CurrentStepIndex);
+  EXPECT_EQ("B", form_.TestName.text);
+  EXPECT_EQ(Step("A", {0}, {"", "", "", "", "", "", "", "", "2"}), Row(0));
+  EXPECT_TRUE(ui_.Take().empty());
+}
+
+// Which setting boxes show is in the form's flags alone, whatever loads or
+// walks the steps: never the storage-only ones, the timing advance (with its
+// unit) while its measurement is checked outside a GPRS attach.
+TEST_F(OptionRulesTest, SettingBoxesShowByTheirFlagsAlone) {
+  const int call = kCallFlagPositions[kCallFromMobile];
+  const int attach = kCallFlagPositions[kGprsAttach];
+  const int timing = kMeasFlagPositions[kTimingAdvance];
+  SetRows(
+      {Header(kCable), Step("TA", {call, timing}), Step("G", {attach, timing}), Step("None", {})});
+  auto expect_shown = [this](bool timing_advance) {
+    for (int i = 0; i < kSettingCount; ++i) {
+      const bool shown = i == kTimingAdvanceBits ? timing_advance : !IsStorageOnlySetting(i);
+      EXPECT_EQ(shown, form_.TxtSetting[static_cast<std::size_t>(i)].visible) << i;
+    }
+    EXPECT_EQ(timing_advance, form_.Label[kLabelBits].visible);
+  };
+  expect_shown(false);
+  SetTestListIndex(form_, 1);
+  expect_shown(true);
+  SetCheck(form_, CheckArray::kMeas, kTimingAdvance, 0);
+  expect_shown(false);
+  SetCheck(form_, CheckArray::kMeas, kTimingAdvance, 1);
+  expect_shown(true);
+  SetTestListIndex(form_, 2);
+  expect_shown(false);
+  SetTestListIndex(form_, 3);
+  expect_shown(false);
+  for (int model = 0; model < kTesterModelCount; ++model) {
+    SetTestSetIndex(form_, model);
+    SetTestListIndex(form_, 1);
+    expect_shown(true);
+  }
+  for (int system = 1; system <= kLastGsmSystem; ++system) {
+    SetOption(form_, OptionArray::kSystem, system, true);
+    SetTestListIndex(form_, 1);
+    expect_shown(true);
+  }
+  SetTestListIndex(form_, -1);
+  expect_shown(false);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "editor/file_commands.h"
 #include "editor/form_fixture.h"
 #include "editor/interlocks.h"
-#include "editor/temp_dir.h"
 #include "model/cfg_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ class OutOfMemoryTest : public ::testing::TestWithParam<Command> {
     TestSetState other;
     other.name = "Other";
     other.rows = kOtherRows;
-    ASSERT_FALSE(SaveTestSetFile(other, dir_.Path("other.CFG")));
+    ASSERT_EQ(std::nullopt, SaveTestSetFile(other, dir_.Path("other.CFG")).error);
   }
   TempDir dir_{"t7366-memory"};
 };
@@ -248,7 +248,7 @@ TEST_P(OutOfMemoryTest, StoppedCommandLeavesAWholeEditableSavableTestSet) {
     }
     // And the test set reads back as it is.
     TestSetState saved;
-    ASSERT_FALSE(LoadTestSetBytes(saved, false, "x", SerializeTestSet(form.set)));
+    ASSERT_EQ(std::nullopt, LoadTestSetBytes(saved, false, "x", SerializeTestSet(form.set)).error);
     EXPECT_EQ(form.set.rows, saved.rows);
     if (stops == 1) {
       const std::string path = dir_.Path("saved.CFG");
@@ -256,7 +256,7 @@ TEST_P(OutOfMemoryTest, StoppedCommandLeavesAWholeEditableSavableTestSet) {
       SaveTestSet(form, false);
       EXPECT_FALSE(form.set.modified);
       TestSetState read;
-      ASSERT_FALSE(LoadTestSetFile(read, false, path));
+      ASSERT_EQ(std::nullopt, LoadTestSetFile(read, false, path).error);
       EXPECT_EQ(form.set.rows, read.rows);
     }
   }

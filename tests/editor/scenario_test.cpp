@@ -9,9 +9,9 @@
 #include "editor/interlocks.h"
 #include "editor/option_rules.h"
 #include "editor/step_transfer.h"
-#include "editor/temp_dir.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {
@@ -214,7 +214,7 @@ TEST_F(ExampleSettingsTest, TechnicianBuildsSavesAndReloadsATestSet) {
             ui_.Take());
   EXPECT_FALSE(form_.set.modified);
   TestSetState reread;
-  EXPECT_FALSE(LoadTestSetFile(reread, false, path + ".CFG"));
+  EXPECT_EQ(std::nullopt, LoadTestSetFile(reread, false, path + ".CFG").error);
   EXPECT_EQ(added, reread.rows);
 }
 

@@ -65,11 +65,11 @@ TEST_F(StepTransferTest, ShortFlagsLoadCheckedAndEnabled) {
   SetTestSetIndex(form_, 4);
   SetRows({W("S\t\t\t\t\t·010000001•········•")});
   Select(0);
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kCallCount; ++i) {
     EXPECT_EQ(i == 1 ? 1 : 0, form_.ChkCall[static_cast<std::size_t>(i)].value) << i;
     EXPECT_EQ(i != 5 && i != 6, form_.ChkCall[static_cast<std::size_t>(i)].enabled) << i;
   }
-  for (int i = 0; i < 18; ++i) {
+  for (int i = 0; i < kMeasCount; ++i) {
     EXPECT_EQ(i == 1 ? 1 : 0, form_.ChkMeas[static_cast<std::size_t>(i)].value) << i;
     EXPECT_TRUE(form_.ChkMeas[static_cast<std::size_t>(i)].enabled) << i;
   }
@@ -176,7 +176,9 @@ TEST_F(StepTransferTest, QueryBcchOptionReadsTheRowOnly) {
   EXPECT_EQ(3, QueryBcchOption(form_, 2));
   EXPECT_EQ(-1, QueryBcchOption(form_, 3));
   EXPECT_EQ(-1, QueryBcchOption(form_, 9));
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(before[i].value, form_.ChkBCCH[i].value);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i].value, form_.ChkBCCH[i].value);
+  }
 }
 
 TEST_F(StepTransferTest, TchListsFollowTheSettingTexts) {
@@ -220,7 +222,7 @@ TEST_F(StepTransferTest, RecordCutShortLoadsMissingSettingsEmpty) {
   Select(0);
   Select(1);
   EXPECT_EQ("-70.0", form_.TxtSetting[0].text);
-  for (int i = 1; i < 9; ++i)
+  for (int i = 1; i < kSettingCount; ++i)
     EXPECT_EQ("", form_.TxtSetting[static_cast<std::size_t>(i)].text) << i;
   EXPECT_EQ("", form_.CurrentStepTexts);
 }

@@ -84,12 +84,12 @@ TEST_F(CfgFileTest, WrittenFilesLoadIntoIdenticalRecordsAndKeepTheirBytes) {
     TestSetState set = SampleSet(c.rows);
     set.modified = true;
     const std::string path = Path("set.CFG");
-    ASSERT_EQ(std::nullopt, SaveTestSetFile(set, path));
+    ASSERT_EQ(std::nullopt, SaveTestSetFile(set, path).error);
     EXPECT_FALSE(set.modified);
     const std::string bytes = ReadBytes(path);
 
     TestSetState loaded;
-    ASSERT_EQ(std::nullopt, LoadTestSetFile(loaded, false, path));
+    ASSERT_EQ(std::nullopt, LoadTestSetFile(loaded, false, path).error);
     EXPECT_EQ(c.rows, loaded.rows);
     EXPECT_EQ("Final", loaded.name);
     EXPECT_EQ(6, loaded.system);
@@ -104,7 +104,7 @@ TEST_F(CfgFileTest, WrittenFilesLoadIntoIdenticalRecordsAndKeepTheirBytes) {
 
     loaded.com_port = 2;
     loaded.baud_rate_index = 3;
-    ASSERT_EQ(std::nullopt, SaveTestSetFile(loaded, path));
+    ASSERT_EQ(std::nullopt, SaveTestSetFile(loaded, path).error);
     EXPECT_EQ(bytes, ReadBytes(path));
   }
 }
@@ -112,7 +112,7 @@ TEST_F(CfgFileTest, WrittenFilesLoadIntoIdenticalRecordsAndKeepTheirBytes) {
 TEST_F(CfgFileTest, FileLayout) {
   TestSetState set = SampleSet({NewStepRecord(1), W("S\t\t\t\t\t·1•-60.0·········•")});
   const std::string path = Path("x.CFG");
-  ASSERT_EQ(std::nullopt, SaveTestSetFile(set, path));
+  ASSERT_EQ(std::nullopt, SaveTestSetFile(set, path).error);
   EXPECT_EQ(W("\"TARNVIK 7x50 GSM Tester File236226207: Final\"\r\n"
               "\"C\"\r\n"
               "\"S·1•-60.0·········•\"\r\n"),
@@ -144,7 +144,7 @@ TEST_F(CfgFileTest, LenientHeaders) {
     const std::string path = Path("h.CFG");
     WriteBytes(path, "\"" + c.line1 + "\"\r\n\"C\"\r\n");
     TestSetState set;
-    ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, path));
+    ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, path).error);
     EXPECT_EQ(c.model, set.model);
     EXPECT_EQ(c.system, set.system);
     EXPECT_EQ(c.mcc, set.mcc);
@@ -158,8 +158,8 @@ TEST_F(CfgFileTest, LegacyFileIsSavedWithTheCurrentMagic) {
   const std::string path = Path("old.CFG");
   WriteBytes(path, W("\"KESTRAN 6903 GSM Tester File113226202: Old\"\r\n\"C\"\r\n\"S·1•\"\r\n"));
   TestSetState set;
-  ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, path));
-  ASSERT_EQ(std::nullopt, SaveTestSetFile(set, path));
+  ASSERT_EQ(std::nullopt, LoadTestSetFile(set, false, path).error);
+  ASSERT_EQ(std::nullopt, SaveTestSetFile(set, path).error);
   EXPECT_EQ(W("\"TARNVIK 7x50 GSM Tester File113226202: Old\"\r\n\"C\"\r\n\"S·1•\"\r\n"),
             ReadBytes(path));
 }
@@ -198,14 +198,14 @@ TEST_F(CfgFileTest, LoadFailuresGiveTheirMessageAndState) {
     TestSetState loaded = SampleSet({NewStepRecord(1), NewStepRecord(0)});
     loaded.file_name = "/old/name.CFG";
     loaded.modified = true;
-    EXPECT_EQ(message, LoadTestSetFile(loaded, false, path));
+    EXPECT_EQ(message, LoadTestSetFile(loaded, false, path).error);
     EXPECT_EQ(c.rows_after_load, loaded.rows.size());
     EXPECT_EQ(path, loaded.file_name);
     EXPECT_FALSE(loaded.modified);
 
     TestSetState added = SampleSet({NewStepRecord(1), NewStepRecord(0)});
     added.file_name = "/old/name.CFG";
-    const auto error = LoadTestSetFile(added, true, path);
+    const auto error = LoadTestSetFile(added, true, path).error;
     if (c.add_fails) {
       EXPECT_EQ(message, error);
     } else {
@@ -223,7 +223,7 @@ TEST_F(CfgFileTest, AddingDropsGroupMarkersAndTakesModelAndNetworkCodes) {
                      "\"One·1•\"\r\n\"A\"\r\n\"Two·01•\"\r\n\"Z\"\r\n"));
   TestSetState set = SampleSet({NewStepRecord(1), W("Mine\t\t\t\t\t·1•")});
   set.file_name = "/mine.CFG";
-  ASSERT_EQ(std::nullopt, LoadTestSetFile(set, true, path));
+  ASSERT_EQ(std::nullopt, LoadTestSetFile(set, true, path).error);
   const std::vector<std::string> expected = {NewStepRecord(1), W("Mine\t\t\t\t\t·1•"),
                                              W("One\t\t\t\t\t·1•"), W("Two\t\t\t\t\t·01•")};
   EXPECT_EQ(expected, set.rows);
@@ -248,7 +248,7 @@ TEST_F(CfgFileTest, SaveFailuresKeepTheOldFile) {
     const WriteLimiter full_disk = [limit](std::size_t offset, std::size_t wanted) {
       return offset >= limit ? 0 : std::min(wanted, limit - offset);
     };
-    EXPECT_EQ("File " + path + " saving error", SaveTestSetFile(set, path, full_disk));
+    EXPECT_EQ("File " + path + " saving error", SaveTestSetFile(set, path, full_disk).error);
     EXPECT_TRUE(set.modified);
     EXPECT_EQ(old_bytes, ReadBytes(path));
   }
@@ -259,9 +259,9 @@ TEST_F(CfgFileTest, SaveFailuresKeepTheOldFile) {
 
   const std::string nowhere = Path("no/such/folder/x.CFG");
   set.modified = true;
-  EXPECT_EQ("Cannot create File " + nowhere, SaveTestSetFile(set, nowhere));
+  EXPECT_EQ("Cannot create File " + nowhere, SaveTestSetFile(set, nowhere).error);
   EXPECT_TRUE(set.modified);
-  EXPECT_EQ("Cannot create File " + dir_.string(), SaveTestSetFile(set, dir_.string()));
+  EXPECT_EQ("Cannot create File " + dir_.string(), SaveTestSetFile(set, dir_.string()).error);
 }
 
 TEST_F(CfgFileTest, DamagedAndHostileBytesNeverCrash) {
@@ -271,7 +271,7 @@ TEST_F(CfgFileTest, DamagedAndHostileBytesNeverCrash) {
   // Every truncation either loads or fails with one of the reader's messages.
   for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
     TestSetState set;
-    const auto error = LoadTestSetBytes(set, false, "/t/x.CFG", bytes.substr(0, cut));
+    const auto error = LoadTestSetBytes(set, false, "/t/x.CFG", bytes.substr(0, cut)).error;
     if (error) {
       EXPECT_TRUE(*error == "/t/x.CFG is not a config file" ||
                   *error == "File /t/x.CFG loading error")
@@ -294,7 +294,7 @@ TEST_F(CfgFileTest, SpecialContent) {
     SCOPED_TRACE("missing closing quote runs to the end of the file");
     TestSetState set;
     EXPECT_EQ(std::nullopt,
-              LoadTestSetBytes(set, false, "/t/x.CFG", header + W("\"S·1•\"\r\n\"T·1•\r\n")));
+              LoadTestSetBytes(set, false, "/t/x.CFG", header + W("\"S·1•\"\r\n\"T·1•\r\n")).error);
     ASSERT_EQ(2u, set.rows.size());
     EXPECT_EQ(W("T\t\t\t\t\t·1•\r\n"), set.rows[1]);
   }
@@ -302,7 +302,7 @@ TEST_F(CfgFileTest, SpecialContent) {
     SCOPED_TRACE("an unquoted line with a double quote reads it as an apostrophe");
     TestSetState set;
     EXPECT_EQ(std::nullopt,
-              LoadTestSetBytes(set, false, "/t/x.CFG", header + W("'say \"hi\"·1•\r\n")));
+              LoadTestSetBytes(set, false, "/t/x.CFG", header + W("'say \"hi\"·1•\r\n")).error);
     ASSERT_EQ(1u, set.rows.size());
     EXPECT_EQ(W("'say 'hi'\t\t\t\t\t·1•"), set.rows[0]);
   }
@@ -310,7 +310,7 @@ TEST_F(CfgFileTest, SpecialContent) {
     SCOPED_TRACE("NUL bytes are data");
     TestSetState set;
     const std::string line = std::string("\"a\0b", 4) + W("·1•\"\r\n");
-    EXPECT_EQ(std::nullopt, LoadTestSetBytes(set, false, "/t/x.CFG", header + line));
+    EXPECT_EQ(std::nullopt, LoadTestSetBytes(set, false, "/t/x.CFG", header + line).error);
     ASSERT_EQ(1u, set.rows.size());
     EXPECT_EQ(std::string("a\0b\t\t\t\t\t", 8) + W("·1•"), set.rows[0]);
   }
@@ -318,10 +318,10 @@ TEST_F(CfgFileTest, SpecialContent) {
     SCOPED_TRACE("a 50 MB line");
     std::string huge = header + "\"" + std::string(50u << 20, 'x') + "\"\r\n";
     TestSetState set;
-    EXPECT_EQ("File /t/x.CFG loading error", LoadTestSetBytes(set, false, "/t/x.CFG", huge));
+    EXPECT_EQ("File /t/x.CFG loading error", LoadTestSetBytes(set, false, "/t/x.CFG", huge).error);
     huge[header.size() + 10] = kMiddleDot;
     set = TestSetState{};
-    EXPECT_EQ(std::nullopt, LoadTestSetBytes(set, false, "/t/x.CFG", huge));
+    EXPECT_EQ(std::nullopt, LoadTestSetBytes(set, false, "/t/x.CFG", huge).error);
     ASSERT_EQ(1u, set.rows.size());
     EXPECT_EQ((50u << 20) + 5, set.rows[0].size());
   }
@@ -330,7 +330,8 @@ TEST_F(CfgFileTest, SpecialContent) {
     TestSetState set = SampleSet({});
     set.name = "My \"best\" set";
     TestSetState again;
-    EXPECT_EQ(std::nullopt, LoadTestSetBytes(again, false, "/t/x.CFG", SerializeTestSet(set)));
+    EXPECT_EQ(std::nullopt,
+              LoadTestSetBytes(again, false, "/t/x.CFG", SerializeTestSet(set)).error);
     EXPECT_EQ("My 'best' set", again.name);
   }
 }

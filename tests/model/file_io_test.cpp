@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/temp_dir.h"
 #include "model/cfg_file.h"
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {
@@ -598,7 +598,7 @@ TEST(ReadTestSetFileTest, RowsBeyondTheLimitAreRefused) {
   const std::string path = dir.Path("rows.CFG");
   TempDir::Write(path, at_limit);
   TestSetState set;
-  EXPECT_EQ(std::nullopt, LoadTestSetFile(set, false, path));
+  EXPECT_EQ(std::nullopt, LoadTestSetFile(set, false, path).error);
   EXPECT_EQ(kMaxTestSetRows, set.rows.size());
 
   TempDir::Write(path, at_limit + "\xB7s");
@@ -608,7 +608,7 @@ TEST(ReadTestSetFileTest, RowsBeyondTheLimitAreRefused) {
   set.file_name = "/old.CFG";
   set.modified = true;
   EXPECT_EQ(path + " holds more than 1000000 rows, more than a test set may have",
-            LoadTestSetFile(set, false, path));
+            LoadTestSetFile(set, false, path).error);
   EXPECT_EQ("Kept", set.name);
   EXPECT_EQ(std::vector<std::string>{"row"}, set.rows);
   EXPECT_EQ("/old.CFG", set.file_name);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/temp_dir.h"
 #include "support/child_process.h"
 #include "support/literals.h"
+#include "support/temp_dir.h"
 
 namespace t7366 {
 namespace {
@@ -158,7 +158,7 @@ TEST_F(SettingsFileTest, RewriteKeepsFreeTextAndTemplatesAndTakesNewHeader) {
   values.model = 4;
   values.mcc = 1;
   values.mnc = 99;
-  EXPECT_FALSE(WriteSettingsFile(dir_.str(), values));
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values).error);
   EXPECT_EQ(Line(kHeader + "3284001" + "99: my tester, bench 2") + Line(W("New Test·•••")) +
                 Line(W("Call·1•,comma·········•")),
             TempDir::Read(Ini()));
@@ -168,7 +168,7 @@ TEST_F(SettingsFileTest, RewriteKeepsFreeTextAndTemplatesAndTakesNewHeader) {
 TEST_F(SettingsFileTest, FileEmptiedSinceTheStartGetsAHeaderOnly) {
   TempDir::Write(Ini(), "");
   TestSetState values;
-  EXPECT_FALSE(WriteSettingsFile(dir_.str(), values));
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values).error);
   EXPECT_EQ(Line(kHeader + "1110000" + "00: "), TempDir::Read(Ini()));
 }
 
@@ -184,7 +184,7 @@ TEST_F(SettingsFileTest, FailedRewriteLeavesTheOldFileAndNoTemporaryFile) {
     const WriteLimiter limiter = [allowed](std::size_t offset, std::size_t wanted) {
       return offset >= allowed ? 0 : std::min(wanted, allowed - offset);
     };
-    EXPECT_EQ(warning, WriteSettingsFile(dir_.str(), values, limiter).value_or(""));
+    EXPECT_EQ(warning, WriteSettingsFile(dir_.str(), values, limiter).error.value_or(""));
     EXPECT_EQ(old, TempDir::Read(Ini()));
     EXPECT_FALSE(TempDir::Exists(Temp()));
   }
@@ -196,7 +196,7 @@ TEST_F(SettingsFileTest, TemporaryNameTakenByAFolderLeavesTheOldFile) {
   std::filesystem::create_directory(Temp());
   EXPECT_EQ(
       "WARNING: Cannot write " + Ini() + ": " + Temp() + " is in the way and cannot be removed!",
-      WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
+      WriteSettingsFile(dir_.str(), TestSetState{}).error.value_or(""));
   EXPECT_EQ(old, TempDir::Read(Ini()));
   EXPECT_TRUE(std::filesystem::is_directory(Temp()));
 }
@@ -204,9 +204,9 @@ TEST_F(SettingsFileTest, TemporaryNameTakenByAFolderLeavesTheOldFile) {
 TEST_F(SettingsFileTest, MissingFolderOrFileGivesTheWarning) {
   const std::string gone = dir_.Path("no-such-folder");
   EXPECT_EQ("WARNING: File " + gone + "/ZA7V50.INI is write protected or not available!",
-            WriteSettingsFile(gone, TestSetState{}).value_or(""));
+            WriteSettingsFile(gone, TestSetState{}).error.value_or(""));
   EXPECT_EQ("WARNING: File " + Ini() + " is write protected or not available!",
-            WriteSettingsFile(dir_.str(), TestSetState{}).value_or(""));
+            WriteSettingsFile(dir_.str(), TestSetState{}).error.value_or(""));
   EXPECT_FALSE(TempDir::Exists(Ini()));
 }
 
@@ -232,7 +232,7 @@ TEST_F(SettingsFileTest, RewrittenFileReadsAsTheOldOneDid) {
     TempDir::Write(Ini(), c.bytes);
     TestSetState values;
     values.com_port = 4;
-    EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values));
+    EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values).error);
     const SettingsReadResult after = ReadSettingsFile(dir_.str());
     ASSERT_FALSE(after.error) << *after.error;
     EXPECT_EQ(before.data.templates, after.data.templates);
@@ -242,10 +242,10 @@ TEST_F(SettingsFileTest, RewrittenFileReadsAsTheOldOneDid) {
   // The free text is kept (its double quotes as apostrophes); a header
   // without ": " has none.
   TempDir::Write(Ini(), kHeader + "1111262" + "01: my \"bench\", 2\r\n");
-  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), TestSetState{}));
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), TestSetState{}).error);
   EXPECT_EQ(Line(kHeader + "1110000" + "00: my 'bench'") + Line("2"), TempDir::Read(Ini()));
   TempDir::Write(Ini(), Line(kHeader + "2131262" + "01"));
-  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), TestSetState{}));
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), TestSetState{}).error);
   EXPECT_EQ(Line(kHeader + "1110000" + "00: "), TempDir::Read(Ini()));
 }
 
@@ -259,7 +259,7 @@ TEST_F(SettingsFileTest, TemporaryFileIsCreatedExclusivelyAndNeverThroughALink) 
 
   TempDir::Write(Ini(), old);
   TempDir::Write(Temp(), "stale content of an interrupted rewrite");
-  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values));
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values).error);
   EXPECT_EQ(written, TempDir::Read(Ini()));
   EXPECT_FALSE(TempDir::Exists(Temp()));
 
@@ -269,7 +269,7 @@ TEST_F(SettingsFileTest, TemporaryFileIsCreatedExclusivelyAndNeverThroughALink) 
   std::filesystem::create_symlink(victim, Temp());
   EXPECT_EQ(
       "WARNING: Cannot write " + Ini() + ": " + Temp() + " is in the way and cannot be removed!",
-      WriteSettingsFile(dir_.str(), values).value_or(""));
+      WriteSettingsFile(dir_.str(), values).error.value_or(""));
   EXPECT_EQ("not to be touched", TempDir::Read(victim));
   EXPECT_TRUE(std::filesystem::is_symlink(Temp()));
   EXPECT_EQ(old, TempDir::Read(Ini()));
@@ -283,7 +283,7 @@ TEST_F(SettingsFileTest, LinkedSettingsFileIsRewrittenWhereItIs) {
   std::filesystem::create_symlink("shared/ZA7V50.INI", Ini());
   TestSetState values;
   values.com_port = 2;
-  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values));
+  EXPECT_EQ(std::nullopt, WriteSettingsFile(dir_.str(), values).error);
   EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
   EXPECT_EQ(RewriteSettingsBytes(old, values), TempDir::Read(real));
   EXPECT_FALSE(TempDir::Exists(dir_.Path("shared/Standard.$$$")));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "support/literals.h"
 
 namespace t7366 {
@@ -159,6 +162,56 @@ TEST(StepRecordTest, RecordMatchesExactlyWhenComposingWouldGiveTheRecord) {
   }
   EXPECT_FALSE(RecordMatches(NewStepRecord(0), view_of(parts)));
   EXPECT_FALSE(RecordMatches("", view_of(parts)));
+}
+
+// The split the window loads a row with and the compiler's test host reads
+// it by: well-formed records and the ways a damaged one degrades.
+TEST(StepRecordTest, DecodeStepRecordSplitsARowAsTheWindowLoadsIt) {
+  struct Case {
+    const char* what;
+    std::string record;  // UTF-8
+    std::string name, flags;
+    std::array<std::string, kSettingCount> settings;
+    std::string texts;  // UTF-8
+  };
+  const std::vector<Case> cases = {
+      {"stored step",
+       "Call\t\t\t\t\t·0101•-60.0··5· 0 · 5 ····1·•a·b·",
+       "Call",
+       "0101",
+       {"-60.0", "", "5", " 0 ", " 5 ", "", "", "", "1"},
+       "a·b·"},
+      {"new step record", "New Test\t\t\t\t\t·•••", "New Test", "", {}, "••"},
+      {"settings section ends early", "A·1•x·•t·", "A", "1", {"x"}, "t·"},
+      {"setting cut short", "A·1•x·y", "A", "1", {"x"}, "y"},
+      {"a setting runs to the next middle dot", "A·1•x·y•t·", "A", "1", {"x", "y•t"}, ""},
+      {"no bullet after the flags", "A·0011", "A", "0011", {}, ""},
+      {"no middle dot: flags from the start", "A•x", "", "A", {}, "x"},
+      {"bullet first", "•1•x·•t", "", "", {"1•x"}, "t"},
+      {"five TABs end every field", "A\t\t\t\t\t·•x\t\t\t\t\t·•", "A", "", {"x"}, ""},
+      {"empty", "", "", "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string record = W(c.record);
+    const StepRecordView parts = DecodeStepRecord(record);
+    EXPECT_EQ(W(c.name), parts.name);
+    EXPECT_EQ(c.flags, parts.flags);
+    for (std::size_t i = 0; i < c.settings.size(); ++i) {
+      EXPECT_EQ(W(c.settings[i]), parts.settings[i]) << i;
+    }
+    EXPECT_EQ(W(c.texts), parts.texts);
+  }
+}
+
+TEST(StepRecordTest, RecordBcchOptionIsTheFirstBcchFlag) {
+  std::string flags;
+  SetOptionFlag(flags, kBcchFlagPositions[kBcchGsm1900]);
+  SetOptionFlag(flags, kBcchFlagPositions[kBcchThirdBand]);
+  EXPECT_EQ(kBcchThirdBand, RecordBcchOption(W("A·") + flags + W("•")));
+  EXPECT_EQ(-1, RecordBcchOption(W("A·0000•")));
+  EXPECT_EQ(-1, RecordBcchOption(NewStepRecord(kCable)));
+  EXPECT_EQ(-1, RecordBcchOption(""));
 }
 
 TEST(StepRecordTest, RepairStepNameMakesNamesWithSeparatorsWhole) {

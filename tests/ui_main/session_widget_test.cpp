@@ -181,7 +181,7 @@ TEST_F(SessionTest, NewTestSetThroughEveryDialogToSavedFileAndGoldenPlainScript)
 
   // The saved file reads back into the same test set.
   TestSetState reloaded;
-  ASSERT_EQ(std::nullopt, LoadTestSetFile(reloaded, false, cfg.string()));
+  ASSERT_EQ(std::nullopt, LoadTestSetFile(reloaded, false, cfg.string()).error);
   EXPECT_EQ(window.form().set.rows, reloaded.rows);
   EXPECT_EQ("Bench Session", reloaded.name);
   EXPECT_EQ(2, reloaded.model);

@@ -32,8 +32,13 @@ struct MeasHighlight {
   int meas_option;
   int limit;
 };
-constexpr std::array<MeasHighlight, 7> kMeasHighlights = {
-    {{2, 2}, {3, 1}, {4, 3}, {5, 4}, {6, 5}, {7, 7}, {15, 6}}};
+constexpr std::array<MeasHighlight, 7> kMeasHighlights = {{{kRmsVector, 2},
+                                                           {kPeakVector, 1},
+                                                           {kFrequency, 3},
+                                                           {kBurstLen, 4},
+                                                           {kRxLevel, 5},
+                                                           {kRxQual, 7},
+                                                           {kTimingAdvance, 6}}};
 
 std::string PowerLabel(int j) {
   const int level = TchRowToNumber(j);
@@ -142,9 +147,9 @@ LimitsDialogInputs SampleLimitsInputs() {
   LimitsDialogInputs inputs;
   inputs.power_level_selected[5] = true;
   inputs.power_level_selected[20] = true;
-  inputs.meas_checked[2] = true;
-  inputs.meas_checked[4] = true;
-  inputs.meas_checked[15] = true;
+  inputs.meas_checked[kRmsVector] = true;
+  inputs.meas_checked[kFrequency] = true;
+  inputs.meas_checked[kTimingAdvance] = true;
   return inputs;
 }
 

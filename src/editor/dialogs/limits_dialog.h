@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/dialogs/box_check.h"
+#include "model/step_options.h"
 
 namespace t7366::dialogs {
 
@@ -24,8 +25,8 @@ constexpr int MeasLimitBox(int k) {
 
 // What the main window hands over.
 struct LimitsDialogInputs {
-  std::array<bool, kPowerLimitCount> power_level_selected{};  // TCHList(4) rows
-  std::array<bool, 18> meas_checked{};                        // ChkMeas(0..17)
+  std::array<bool, kPowerLimitCount> power_level_selected{};  // TCHList(kTchPowerLevels) rows
+  std::array<bool, kMeasCount> meas_checked{};                // ChkMeas
   char decimal_separator = '.';
 };
 

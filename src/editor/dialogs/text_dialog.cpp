@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/window_indexes.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -35,34 +36,40 @@ struct CallRow {
   ContextRow row;
 };
 constexpr std::array<CallRow, 9> kCallRows = {{
-    {6, {"Call from VGCS Base", kCallProcedure, 69, 70, TextKind::kVgcsBase, "", kTextLimit}},
-    {1, {"Call from Base", kCallProcedure, 4, 0, TextKind::kPlain, "", kTextLimit}},
-    {2, {"GPRS Attach", kCallProcedure, 73, 0, TextKind::kPlain, "", kTextLimit}},
-    {7, {"Data Call from Base", kCallProcedure, 1, 0, TextKind::kPlain, "", kTextLimit}},
-    {4, {"Data Call from Mobile", kCallProcedure, 1, 0, TextKind::kPlain, kDialHint, kTextLimit}},
-    {5, {"VGCS Call from Mobile", kCallProcedure, 1, 0, TextKind::kPlain, kDialHint, kTextLimit}},
-    {9, {"SMS Call from Base", kSmsProcedure, 98, 99, TextKind::kSmsBase, kSmsHint, kSmsTextLimit}},
-    {8, {"SMS Call from Mobile", kSmsProcedure, 100, 0, TextKind::kPlain, kSmsHint, kSmsTextLimit}},
+    {kVgcsCallFromBase,
+     {"Call from VGCS Base", kCallProcedure, 69, 70, TextKind::kVgcsBase, "", kTextLimit}},
+    {kCallFromBase, {"Call from Base", kCallProcedure, 4, 0, TextKind::kPlain, "", kTextLimit}},
+    {kGprsAttach, {"GPRS Attach", kCallProcedure, 73, 0, TextKind::kPlain, "", kTextLimit}},
+    {kDataCallFromBase,
+     {"Data Call from Base", kCallProcedure, 1, 0, TextKind::kPlain, "", kTextLimit}},
+    {kDataCallFromMobile,
+     {"Data Call from Mobile", kCallProcedure, 1, 0, TextKind::kPlain, kDialHint, kTextLimit}},
+    {kVgcsCallFromMobile,
+     {"VGCS Call from Mobile", kCallProcedure, 1, 0, TextKind::kPlain, kDialHint, kTextLimit}},
+    {kSmsCallFromBase,
+     {"SMS Call from Base", kSmsProcedure, 98, 99, TextKind::kSmsBase, kSmsHint, kSmsTextLimit}},
+    {kSmsCallFromMobile,
+     {"SMS Call from Mobile", kSmsProcedure, 100, 0, TextKind::kPlain, kSmsHint, kSmsTextLimit}},
     {-1, {"Call from Mobile", kCallProcedure, 1, 0, TextKind::kPlain, kDialHint, kTextLimit}},
 }};
 
 std::optional<ContextRow> FindContext(const TextDialogInputs& inputs) {
   switch (inputs.text_context) {
-    case 1:
+    case kBtnConnectText:
       for (const CallRow& c : kCallRows) {
         if (c.call < 0 || inputs.call_checked[static_cast<std::size_t>(c.call)]) return c.row;
       }
       return std::nullopt;
-    case 2:
+    case kBtnReleaseText:
       return ContextRow{
           "Release from Mobile", "Release Procedure", 2, 0, TextKind::kPlain, "", kTextLimit};
-    case 3:
+    case kBtnAudioText:
       return ContextRow{"Audio Loopback", "Audio Loop Procedure", 3, 5, TextKind::kAudioLoop, "",
                         kTextLimit};
-    case 6:
+    case kBtnQuestionText:
       return ContextRow{"Question", "General Indication", 6, 7, TextKind::kQuestion, "",
                         kTextLimit};
-    case 8:
+    case kBtnInputText:
       return ContextRow{"Input", "Input Box", 8, 9, TextKind::kInputBox, "", kTextLimit};
     default:
       return std::nullopt;
@@ -257,7 +264,7 @@ std::optional<TextDialog> OpenTextDialog(std::string_view current_step_texts,
   dialog.label_visible[9] =
       kind == TextKind::kAudioLoop || kind == TextKind::kQuestion || kind == TextKind::kSmsBase;
   dialog.input_frame_visible = kind == TextKind::kInputBox;
-  if (inputs.text_context == 1) dialog.boxes[4].text = "0";
+  if (inputs.text_context == kBtnConnectText) dialog.boxes[4].text = "0";
 
   const std::string main_text = GetStepText(current_step_texts, dialog.main_field);
   const std::size_t bar = main_text.find(kSeparator);
@@ -395,7 +402,7 @@ DialogStep CancelTextDialog(TextDialog& dialog) {
 
 TextDialogInputs SampleTextInputs() {
   TextDialogInputs inputs;
-  inputs.text_context = 6;
+  inputs.text_context = kBtnQuestionText;
   return inputs;
 }
 

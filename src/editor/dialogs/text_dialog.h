@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "editor/dialogs/box_check.h"
+#include "model/step_options.h"
 
 namespace t7366::dialogs {
 
@@ -25,8 +26,8 @@ inline constexpr int kVgcsListenerField = 71;
 
 // What the main window hands over.
 struct TextDialogInputs {
-  int text_context = 0;                 // TextContext: 1, 2, 3, 6 or 8
-  std::array<bool, 10> call_checked{};  // ChkCall(0..9)
+  int text_context = 0;  // TextContext: the TextButton that opened the dialog
+  std::array<bool, kCallCount> call_checked{};  // ChkCall
   char decimal_separator = '.';
 };
 

@@ -482,13 +482,7 @@ void MainWindow::BuildControls() {
   connect(test_list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (rendering_) return;
-            // A setting that failed its check when the click took the focus
-            // from it keeps its step shown until it is corrected.
-            if (invalid_setting_ >= 0) {
-              Guarded([this] { Render(); });
-              return;
-            }
-            Act([&] { SetTestListIndex(form_, current.isValid() ? current.row() : -1); });
+            Act([&] { ClickTestListRow(form_, current.isValid() ? current.row() : -1); });
           });
   auto connect_check = [this](QCheckBox* box, CheckArray array, int i) {
     connect(box, &QCheckBox::clicked, this, [this, box, array, i] {
@@ -688,15 +682,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
       for (int i = 0; i < 9; ++i) {
         if (watched == txt_setting_[static_cast<std::size_t>(i)]) {
-          // What leaving the box runs (TxtSetting_LostFocus), keeping the result.
-          Act([&] {
-            const bool invalid = ChkMainFrmTxt(form_, i) != 0;
-            if (invalid) {
-              invalid_setting_ = i;
-            } else if (invalid_setting_ == i) {
-              invalid_setting_ = -1;
-            }
-          });
+          Act([&] { TxtSetting_LostFocus(form_, i); });
           break;
         }
       }

@@ -102,7 +102,6 @@ class MainWindow : public QMainWindow, public UiServices {
   TestListModel* list_model_ = nullptr;
   bool rendering_ = false;
   bool activated_ = false;
-  int invalid_setting_ = -1;  // TxtSetting index whose last check failed
   int busy_depth_ = 0;
 
   QLineEdit* test_set_name_ = nullptr;

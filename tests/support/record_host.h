@@ -1,8 +1,9 @@
-// A CompileHost for tests: holds a test set and "loads" a row by decoding
-// its step record the way the main window does (option flags, nine
-// settings, step texts, name, the TCH channel rows of the GSM system and the
-// BCCH captions). Message boxes are answered from a queue and every call is
-// recorded.
+// A CompileHost for tests: holds a test set and "loads" a row with the
+// window's own split of a record (DecodeStepRecord) and choice of the TCH
+// channel rows (StepChannelRows), each option control taking its flag as it
+// stands: the click rules between the options are the window's, so a test
+// here gives each step the options it means. Message boxes are answered
+// from a queue and every call is recorded.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "compiler/compile_host.h"
 #include "model/cfg_file.h"
+#include "model/step_options.h"
 
 namespace t7366::test {
 
@@ -21,7 +23,7 @@ class RecordHost : public CompileHost {
   explicit RecordHost(TestSetState set = {}) : set_(std::move(set)) {}
 
   // Test set.
-  std::string& TestSetFileName() override { return set_.file_name; }
+  const std::string& TestSetFileName() const override { return set_.file_name; }
   const std::string& TestSetName() const override { return set_.name; }
   int TesterModel() const override { return set_.model; }
   bool SystemSelected(int i) const override { return set_.system == i; }
@@ -40,7 +42,9 @@ class RecordHost : public CompileHost {
   bool ChkMeas(int i) const override { return Flag(meas_, i); }
   bool ChkBCCH(int i) const override { return Flag(bcch_, i); }
   bool OptFail(int i) const override { return Flag(fail_, i); }
-  bool OptULSlot(int i) const override { return i == 1 ? two_slots_ : (i == 0 && !two_slots_); }
+  bool OptULSlot(int i) const override {
+    return i == kTwoTxSlots ? two_slots_ : (i == kOneTxSlot && !two_slots_);
+  }
   const std::string& TxtSetting(int i) const override;
   const std::string& TestName() const override { return name_; }
   const std::string& CurrentStepTexts() const override { return texts_; }
@@ -54,7 +58,6 @@ class RecordHost : public CompileHost {
   bool StartViewer(const std::string& path) override;
 
   bool PlainScriptRequested() const override { return plain_; }
-  std::string& PendingScriptFile() override { return pending_; }
 
   // Test controls.
   TestSetState& set() { return set_; }
@@ -74,22 +77,20 @@ class RecordHost : public CompileHost {
   static bool Flag(const std::array<bool, N>& flags, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < N && flags[static_cast<std::size_t>(i)];
   }
-  void FillChannelRows(int row);
 
   TestSetState set_;
-  std::array<bool, 10> call_{};
-  std::array<bool, 3> release_{};
-  std::array<bool, 18> meas_{};
-  std::array<bool, 4> bcch_{};
-  std::array<bool, 3> fail_{};
+  std::array<bool, kCallCount> call_{};
+  std::array<bool, kReleaseCount> release_{};
+  std::array<bool, kMeasCount> meas_{};
+  std::array<bool, kBcchCount> bcch_{};
+  std::array<bool, kFailCount> fail_{};
   bool two_slots_ = false;
-  std::array<std::string, 9> settings_;
+  std::array<std::string, kSettingCount> settings_;
   std::string name_;
   std::string texts_;
   std::vector<std::string> channel_rows_;
   bool busy_ = false;
   bool plain_ = false;
-  std::string pending_;
 };
 
 }  // namespace t7366::test
