@@ -86,7 +86,7 @@ ExitStatus Run(const std::vector<std::string>& args) {
   }
   if (options.action == CliOptions::Action::kVersion) {
     std::printf("tarnvik-compile %s\n", T7366_VERSION);
-    return 0;
+    return ExitStatus::kSuccess;
   }
   if (options.action == CliOptions::Action::kDecode) return DecodeScriptFile(options.input);
 
