@@ -107,6 +107,12 @@ bool CompileConnectOption(CompileRun& run, StepConnect& connect_kind) {
   }
   if (option < 0) return true;
   connect_kind = StepConnect::kNewConnection;
+  // The step's measurements are those of the connection it makes. A GPRS
+  // attach or VGCS call sets its own kind below; a call, data call or SMS
+  // makes a plain one, also when the step before left an attach or a VGCS
+  // call open: that is reported once, as the missing release, and the
+  // step is not compiled (nor its settings checked) as a GPRS or VGCS step.
+  run.connection_kind = 0;
   WriteRepeatCommand(run);
   switch (option) {
     case kCallFromMobile:
