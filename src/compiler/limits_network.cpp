@@ -122,8 +122,10 @@ int NextTrafficListItem(CompileRun& run, int k, int& cursor) {
   const std::string_view entry = std::string_view(list).substr(start, blank - start);
   const std::optional<int> number = WholeNumber(entry);
   if (!number) {
-    ReportCompileError(run,
-                       "Traffic Channel or Power Level is not a number: " + std::string(entry));
+    // An empty entry (two blanks in a row) comes only from a file made by hand.
+    ReportCompileError(run, entry.empty() ? std::string("Traffic Channel or Power Level is empty")
+                                          : "Traffic Channel or Power Level is not a number: " +
+                                                std::string(entry));
   }
   const int value = number.value_or(0);
   run.current_traffic[k == kTchChannels ? 0 : 1] = value;
@@ -163,7 +165,10 @@ int RxLevelLimit(const CompileRun& run, bool upper) {
 int BcchPowerLevel(CompileRun& run) {
   const std::string& text = run.host.TxtSetting(kBcchPowerLevel);
   const std::optional<int> number = WholeNumber(text);
-  if (!number) ReportCompileError(run, "BCCH Power-Level is not a number: " + text);
+  if (!number) {
+    ReportCompileError(run, text.empty() ? std::string("BCCH Power-Level is empty")
+                                         : "BCCH Power-Level is not a number: " + text);
+  }
   return number.value_or(0);
 }
 

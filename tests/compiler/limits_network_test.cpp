@@ -77,9 +77,7 @@ TEST(LimitsNetworkTest, NextTrafficListItem) {
       {" x 7 ",
        {{0, 3}, {7, 0}},
        {"ERROR: Traffic Channel or Power Level is not a number: x! Continue?"}},
-      {"  7 ",
-       {{0, 2}, {7, 0}},
-       {"ERROR: Traffic Channel or Power Level is not a number: ! Continue?"}},
+      {"  7 ", {{0, 2}, {7, 0}}, {"ERROR: Traffic Channel or Power Level is empty! Continue?"}},
   };
   for (const auto& c : cases) {
     LoadedStep step({.settings = {"", "", "", "", c.list, "", "", "", ""}});
@@ -90,6 +88,26 @@ TEST(LimitsNetworkTest, NextTrafficListItem) {
       EXPECT_EQ(value, step.run.current_traffic[1]);
     }
     EXPECT_EQ(c.messages, step.Messages()) << "'" << c.list << "'";
+  }
+}
+
+// The BCCH power level box is kept numeric by the window; a file made by
+// hand can hold anything there. The message says what is wrong with it.
+TEST(LimitsNetworkTest, BcchPowerLevelThatIsNoNumber) {
+  struct Case {
+    std::string text;
+    int level;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"5", 5, {}},
+      {"x", 0, {"ERROR: BCCH Power-Level is not a number: x! Continue?"}},
+      {"", 0, {"ERROR: BCCH Power-Level is empty! Continue?"}},
+  };
+  for (const auto& c : cases) {
+    LoadedStep step({.settings = {"", "", c.text, "", "", "", "", "", ""}});
+    EXPECT_EQ(c.level, BcchPowerLevel(step.run)) << "'" << c.text << "'";
+    EXPECT_EQ(c.messages, step.Messages()) << "'" << c.text << "'";
   }
 }
 
