@@ -122,8 +122,9 @@ ExitStatus Run(const std::vector<std::string>& args) {
         options.input +
         (error.row >= 0 ? ":" + std::to_string(RowLine(value_lines, error.row)) : "");
     Print(stderr, where + ": error: " + error.message + "\n");
-    if (error.row >= 0 && !error.step_name.empty()) {
-      Print(stderr, where + ": note: in test step \"" + error.step_name + "\"\n");
+    // The step or group header as the window's list shows it.
+    if (const std::string place = ErrorPlace(error); !place.empty()) {
+      Print(stderr, where + ": note: in " + place + "\n");
     }
   }
   // A damaged plan can raise millions of errors: the first ones tell what is wrong.

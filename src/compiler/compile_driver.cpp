@@ -21,10 +21,13 @@ namespace {
 
 constexpr std::string_view kListingIdentification = "GSM autotest compiler";
 
-MsgResult Tell(CompileHost& host, std::string text) {
+// A message with an OK button; a check tells nobody (its outcome has the
+// message).
+void Tell(const CompileRun& run, std::string text) {
+  if (run.check_only) return;
   MessageBoxSpec box;
   box.text = std::move(text);
-  return host.ShowMessage(box);
+  run.host.ShowMessage(box);
 }
 
 bool IsGroupHeaderRow(const CompileHost& host, int row) {
@@ -33,10 +36,10 @@ bool IsGroupHeaderRow(const CompileHost& host, int row) {
 
 // The group start for a header row; false, writing nothing, for other rows.
 bool WriteTestSetHeader(CompileRun& run, int row) {
-  static constexpr std::string_view kWords[] = {"", "CABLE", "AIR", "COUPLER"};
   const int kind = GroupHeaderKind(run.host.RowText(row));
   if (kind == 0) return false;
-  const std::string word(kWords[kind]);
+  run.current_group = kind;
+  const std::string word(GroupWord(kind));
   const std::string& name = run.host.TestSetName();
   if (name.empty()) {
     ReportCompileError(run, "Test Set Name must not be empty");
@@ -95,8 +98,16 @@ void ReportOpenConnection(CompileRun& run, int last_step_row) {
   ReportCompileError(run, "Last Test Step needs a Release");
 }
 
-std::string ViewerMissingMessage(const std::string& path) {
+// The viewer of a listing or of a plain script could not be started.
+std::string ViewerMissingMessage(const std::string& path, bool listing) {
+#ifdef _WIN32
+  static_cast<void>(listing);
   return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
+#else
+  // Elsewhere no program of that name is looked for, so none is named.
+  return std::string("No text viewer found to show the ") + (listing ? "listing" : "script") +
+         ". It was written to " + path + ".";
+#endif
 }
 
 // Writes the output file without ever leaving it half-written. When the file
@@ -108,8 +119,8 @@ bool WriteOutputFile(CompileRun& run, const std::string& path, const std::string
   run.host.SetBusyCursor(false);
   // The message of a protected file where that is what happened; else what
   // did happen (a missing folder, a full disk, a name too long).
-  Tell(run.host, first.WriteProtected() ? path + " already exists and is write protected"
-                                        : DescribeWriteFailure(path, first));
+  Tell(run, first.WriteProtected() ? path + " already exists and is write protected"
+                                   : DescribeWriteFailure(path, first));
   run.host.SetBusyCursor(true);
   if (run.state == CompileState::kOk) run.state = CompileState::kErrorsContinued;
   if (WriteFileSafely(path, bytes).ok()) return true;
@@ -173,11 +184,12 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   run.bcch_band = 0;
   const int encoding = options.plain_script.value_or(host.PlainScriptRequested()) ? 0 : 1;
 
-  // File name: a test set that was never saved is saved first.
+  // File name: a test set that was never saved is saved first (a check
+  // names no output and takes it as it stands).
   ExtensionDot file = FindExtensionDot(host.TestSetFileName());
-  if (file.dot == 0) {
+  if (file.dot == 0 && !run.check_only) {
     outcome.message = "Wrong Filename, save File first!";
-    Tell(host, outcome.message);
+    Tell(run, outcome.message);
     host.SaveTestSetAs();
     file = FindExtensionDot(host.TestSetFileName());
     if (file.dot == 0) {
@@ -186,7 +198,9 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     }
     outcome.message.clear();
   }
-  if (file.name != host.TestSetFileName()) outcome.test_set_file_name = file.name;
+  if (file.name != host.TestSetFileName() && !run.check_only) {
+    outcome.test_set_file_name = file.name;
+  }
   run.file_name = std::move(file.name);
 
   host.SetBusyCursor(true);
@@ -194,7 +208,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     host.SetBusyCursor(false);
     outcome.ending = CompileEnding::kRefused;
     outcome.message = std::move(refusal);
-    Tell(host, outcome.message);
+    Tell(run, outcome.message);
     return;
   }
 
@@ -205,11 +219,11 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   const std::string path = options.output_path.value_or(base + (listing ? "TXT" : "DLD"));
   // A test set named like its output (A.DLD), or an output path that leads
   // to the test set through a link, would be overwritten by its own script.
-  if (!options.capture_bytes && IsSameFile(file_name, path)) {
+  if (!options.capture_bytes && !run.check_only && IsSameFile(file_name, path)) {
     host.SetBusyCursor(false);
     outcome.ending = CompileEnding::kOutputIsInput;
     outcome.message = "Cannot write " + path + ": it is the test set file itself";
-    Tell(host, outcome.message);
+    Tell(run, outcome.message);
     return;
   }
 
@@ -255,6 +269,10 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   }
   ReportOpenConnection(run, last_step_row);
   host.SetBusyCursor(false);
+  if (run.check_only) {
+    outcome.ending = EndingOf(run);
+    return;
+  }
 
   const auto finish = [&](bool written) {
     outcome.ending = written ? EndingOf(run) : CompileEnding::kWriteFailed;
@@ -266,7 +284,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     outcome.bytes = std::move(run.listing_text);
     if (options.capture_bytes) return finish(true);
     if (!WriteOutputFile(run, path, outcome.bytes)) return finish(false);
-    if (options.interactive && !host.StartViewer(path)) Tell(host, ViewerMissingMessage(path));
+    if (options.interactive && !host.StartViewer(path)) Tell(run, ViewerMissingMessage(path, true));
     return finish(true);
   }
 
@@ -304,7 +322,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   if (host.ShowMessage(question) == MsgResult::kNo) pending.clear();
   // A plain script is shown in the viewer instead of being downloaded.
   if (!pending.empty() && encoding == 0) {
-    if (!host.StartViewer(pending)) Tell(host, ViewerMissingMessage(pending));
+    if (!host.StartViewer(pending)) Tell(run, ViewerMissingMessage(pending, false));
     pending.clear();
   }
   finish(true);
@@ -316,6 +334,7 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
   CompileOutcome outcome;
   CompileRun run(host);
   run.listing = listing;
+  run.check_only = options.check_only;
   run.max_output_bytes = options.max_output_bytes;
   try {
     RunCompile(run, outcome, options);
@@ -336,14 +355,16 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
   outcome.output_path.clear();
   outcome.errors = std::move(run.errors);
   outcome.errors_not_kept = run.errors_not_kept;
-  const std::string& file_name = run.file_name.empty() ? host.TestSetFileName() : run.file_name;
+  std::string file_name = run.file_name.empty() ? host.TestSetFileName() : run.file_name;
+  // A check of a test set never saved.
+  if (file_name.empty()) file_name = "the test set";
   outcome.message = outcome.ending == CompileEnding::kOutOfMemory
                         ? "Not enough memory to compile " + file_name
                         : "Cannot compile " + file_name + ": the " +
                               (listing ? "listing" : "script") + " would be larger than " +
                               SizeText(run.max_output_bytes);
   host.SetBusyCursor(false);
-  Tell(host, outcome.message);
+  Tell(run, outcome.message);
   return outcome;
 }
 

@@ -11,22 +11,64 @@ bool Aborted(const CompileRun& run) {
   return run.state == CompileState::kAborted;
 }
 
+std::string_view GroupWord(int kind) {
+  switch (kind) {
+    case kCable:
+      return "CABLE";
+    case kAir:
+      return "AIR";
+    case kCoupler:
+      return "COUPLER";
+    default:
+      return {};
+  }
+}
+
+std::string ErrorPlace(const CompileError& error) {
+  if (error.row < 0) return {};
+  const std::string row = "row " + std::to_string(error.row + 1);
+  const std::string_view group = GroupWord(error.group);
+  if (!error.at_step) {
+    return group.empty() ? "the group header (" + row + ")"
+                         : "the " + std::string(group) + " group header (" + row + ")";
+  }
+  std::string place =
+      error.step_name.empty() ? "an unnamed test step" : "test step \"" + error.step_name + "\"";
+  place += group.empty() ? " (" + row + ")" : " (" + std::string(group) + " group, " + row + ")";
+  return place;
+}
+
+std::string ErrorInformativeText(const CompileError& error) {
+  const std::string place = ErrorPlace(error);
+  return place.empty() ? place : "In " + place;
+}
+
 void ReportCompileError(CompileRun& run, std::string_view message) {
   if (Aborted(run)) return;
   run.state = CompileState::kErrorsContinued;
+  CompileError error;
+  error.row = run.current_row;
+  error.at_step = run.at_step;
+  if (run.at_step) error.step_name = run.host.TestName();
+  error.group = run.current_group;
+  error.message = message;
+  MessageBoxSpec box;
+  if (!run.check_only) {
+    box.text = "ERROR: " + error.message + "! Continue?";
+    box.title = "Download";
+    box.buttons = MsgButtons::kYesNo;
+    box.icon = MsgIcon::kCritical;
+    box.default_button = MsgResult::kNo;
+    box.informative_text = ErrorInformativeText(error);
+  }
   if (run.errors.size() < kMaxKeptErrors) {
-    run.errors.push_back(
-        {run.current_row, run.at_step ? run.host.TestName() : std::string(), std::string(message)});
+    run.errors.push_back(std::move(error));
   } else {
     ++run.errors_not_kept;
   }
+  // A check asks nobody and goes on as if answered Yes.
+  if (run.check_only) return;
   run.host.SetBusyCursor(false);
-  MessageBoxSpec box;
-  box.text = "ERROR: " + std::string(message) + "! Continue?";
-  box.title = "Download";
-  box.buttons = MsgButtons::kYesNo;
-  box.icon = MsgIcon::kCritical;
-  box.default_button = MsgResult::kNo;
   if (run.host.ShowMessage(box) == MsgResult::kNo) run.state = CompileState::kAborted;
   run.host.SetBusyCursor(true);
 }

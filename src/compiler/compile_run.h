@@ -28,6 +28,8 @@ struct CompileRun {
 
   CompileHost& host;
   bool listing = false;
+  // Nobody is asked or told anything: errors go on as if answered Yes.
+  bool check_only = false;
   CompileState state = CompileState::kOk;
   // The test set's file name as the output is named from it (a "." added
   // when it had no extension).
@@ -65,6 +67,7 @@ struct CompileRun {
 
   // Where errors are reported from; the first kMaxKeptErrors are kept.
   int current_row = -1;
+  int current_group = 0;  // the kind of the group header last passed
   // The current row is the step loaded into the host, whose name an error
   // carries (the last step a group ended with, for errors at its end).
   bool at_step = false;
@@ -92,8 +95,12 @@ void ReserveExactly(std::string& text, std::size_t capacity);
 void MakeOutputRoom(CompileRun& run, std::size_t bytes);
 
 // Shows "ERROR: " & message & "! Continue?" (Yes/No, No default, critical
-// icon, title "Download"); No aborts the run. Nothing after an abort.
+// icon, title "Download", the place of the error as informative text); No
+// aborts the run. Nothing after an abort; nothing shown in a check.
 void ReportCompileError(CompileRun& run, std::string_view message);
+
+// "CABLE", "AIR" or "COUPLER" for a group kind; empty for any other.
+std::string_view GroupWord(int kind);
 
 // Takes the loaded step's text fields into the run (after a row is selected).
 void LoadStepFields(CompileRun& run);

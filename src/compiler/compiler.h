@@ -11,7 +11,9 @@
 //    write elsewhere, `capture_bytes` to receive the bytes in the outcome
 //    instead of a file (for "-o -"), `plain_script` to choose the encoding.
 //    Every compile error still goes through host.ShowMessage (Yes goes on,
-//    No aborts) and is also listed in CompileOutcome::errors with its row.
+//    No aborts) and is also listed in CompileOutcome::errors with its row;
+//  - the editor's "Check Test Set" passes `check_only`: the errors are
+//    listed and nothing else happens.
 //
 // A run that runs out of memory, or whose output would pass
 // max_output_bytes, is given up with a message: nothing is written and the
@@ -42,14 +44,34 @@ struct CompileOptions {
   bool capture_bytes = false;              // return the bytes, write no file
   std::optional<bool> plain_script;        // default: host.PlainScriptRequested()
   std::size_t max_output_bytes = kMaxOutputBytes;
+  // Only looks for errors (the editor's "Check Test Set"): nobody is asked
+  // or told anything (every error goes on as if answered Yes and is listed
+  // in the outcome; a refusal is its `message`), no output is written or
+  // kept, and a test set that was never saved is checked as it stands. The
+  // other options but max_output_bytes do not apply.
+  bool check_only = false;
 };
 
 // One fault reported through ReportCompileError.
 struct CompileError {
   int row = -1;           // test list row being compiled (-1: none)
+  bool at_step = false;   // the row is a step (else a group header)
   std::string step_name;  // the step's name when the row is a step
+  int group = 0;          // the row's group: kCable, kAir, kCoupler; 0 for none
   std::string message;    // without the "ERROR: " and "! Continue?" frame
 };
+
+// Where an error lies, as a person finds it in the test list, whose rows
+// are counted from 1 at the top, group headers included:
+//   test step "Call from Base" (AIR group, row 7)
+//   an unnamed test step (AIR group, row 7)
+//   the AIR group header (row 5)
+// Empty for an error tied to no row.
+std::string ErrorPlace(const CompileError& error);
+
+// The informative text of the error's message box: "In " and its place;
+// empty for an error tied to no row.
+std::string ErrorInformativeText(const CompileError& error);
 
 // How a run ended. Every message was shown through the host already.
 enum class CompileEnding {

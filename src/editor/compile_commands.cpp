@@ -1,14 +1,51 @@
 #include "editor/compile_commands.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "editor/batch_ui.h"
 #include "editor/form_compile_host.h"
+#include "editor/interlocks.h"
+#include "editor/option_rules.h"
 #include "editor/step_transfer.h"
+#include "model/step_record.h"
 
 namespace t7366 {
+namespace {
+
+// The person during a check: asked and told nothing, but shown the busy
+// cursor of the window.
+class CheckUi : public BatchUi {
+ public:
+  explicit CheckUi(UiServices& window) : window_(window) {}
+  void SetBusyCursor(bool busy) override { window_.SetBusyCursor(busy); }
+
+ private:
+  UiServices& window_;
+};
+
+// The kind of the group header at or above `row`, 0 for none.
+int GroupOfRow(const MainForm& form, int row) {
+  for (int r = std::min(row, static_cast<int>(form.set.rows.size()) - 1); r >= 0; --r) {
+    const int kind = GroupHeaderKind(form.set.rows[static_cast<std::size_t>(r)]);
+    if (kind != 0) return kind;
+  }
+  return 0;
+}
+
+}  // namespace
 
 CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& options) {
   FormCompileHost host(form);
   CompileOutcome outcome = CompileTestSet(host, listing, options);
+  // Made before anything is applied: applying takes no memory, so a run that
+  // has ended is applied whole or not at all.
+  CompileProblems problems = ProblemsOf(outcome);
+  problems.compile_count = form.problems.compile_count + 1;
   ApplyCompileOutcome(form, outcome, options);
+  form.problems = std::move(problems);
   if (outcome.ending == CompileEnding::kOutOfMemory) {
     // Memory may have run out halfway through loading a step into the
     // controls. Every step is in its row (the step shown was stored before
@@ -31,6 +68,63 @@ void ApplyCompileOutcome(MainForm& form, CompileOutcome& outcome, const CompileO
 
 void ConnectCompiler(MainForm& form) {
   form.compile_test_set = [&form](bool listing) { CompileForm(form, listing); };
+}
+
+CheckResult CheckTestSet(MainForm& form) {
+  // The check runs on a copy of the window. Compiling stores the step shown
+  // and selects every row, which stores each step left: a row made by hand
+  // can come back in its full form, and a setting is normalised. None of
+  // that may reach the test set, its modified flag, the selection or the
+  // step shown.
+  CheckUi ui(*form.ui);
+  MainForm copy = form;
+  copy.ui = &ui;
+  copy.compile_test_set = nullptr;
+
+  std::vector<CompileError> found;
+  // A setting of the step shown that the commands would refuse is a problem
+  // of that step; the compile still reads it as it stands.
+  ErrMainFrmTxt(copy);
+  for (std::string& message : ui.messages) {
+    CompileError error;
+    error.row = form.CurrentStepIndex;
+    error.at_step = true;
+    error.step_name = form.TestName.text;
+    error.group = GroupOfRow(form, form.CurrentStepIndex);
+    error.message = std::move(message);
+    found.push_back(std::move(error));
+  }
+  ui.messages.clear();
+  StoreStep(copy, copy.CurrentStepIndex);
+
+  FormCompileHost host(copy);
+  CompileOptions options;
+  options.check_only = true;
+  const CompileOutcome outcome = CompileTestSet(host, false, options);
+
+  CompileProblems problems = ProblemsOf(outcome);
+  problems.errors.insert(problems.errors.begin(), std::make_move_iterator(found.begin()),
+                         std::make_move_iterator(found.end()));
+  // Nothing else should have spoken; whatever did is not lost.
+  for (std::string& message : ui.messages) {
+    CompileError error;
+    error.message = std::move(message);
+    problems.errors.push_back(std::move(error));
+  }
+  problems.compile_count = form.problems.compile_count + 1;
+  CheckResult result;
+  result.summary = ProblemsSummary(problems);
+  result.clean = problems.errors.empty() && problems.errors_not_kept == 0;
+  form.problems = std::move(problems);
+  return result;
+}
+
+bool SelectProblemRow(MainForm& form, std::size_t index) {
+  if (index >= form.problems.errors.size()) return false;
+  const int row = form.problems.errors[index].row;
+  if (row < 0 || row >= static_cast<int>(form.set.rows.size())) return false;
+  ClickTestListRow(form, row);
+  return form.TestList.list_index == row;
 }
 
 }  // namespace t7366

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/controls.h"
+#include "editor/problems.h"
 #include "editor/ui_services.h"
 #include "editor/window_indexes.h"
 #include "model/cfg_file.h"
@@ -108,6 +109,10 @@ struct MainForm {
   WriteLimiter write_limiter;
 
   RowScanCache scan_cache;
+
+  // The problems of the last compile, for the Problems panel
+  // (editor/problems.h; filled by CompileForm and CheckTestSet).
+  CompileProblems problems;
 };
 
 // A main window in its design-time state: captions set, no GSM system chosen,

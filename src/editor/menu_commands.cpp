@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "editor/option_rules.h"
 #include "editor/step_transfer.h"
@@ -174,6 +175,12 @@ void AddCableAirCoupler(MainForm& form, int kind) {
 }
 
 void mnuTest_Click(MainForm& form, int index) {
+  // The check asks nothing and changes nothing, so it neither waits for an
+  // invalid setting nor stores the step shown.
+  if (index == kTestCheck) {
+    CheckTestSet(form);
+    return;
+  }
   if (ErrMainFrmTxt(form)) return;
   StoreStep(form, form.CurrentStepIndex);
   form.CurrentStepIndex = -1;

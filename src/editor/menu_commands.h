@@ -27,6 +27,8 @@ int TranslateKey(int key_code);
 
 void mnu_Click(MainForm& form, int index);  // 5: About
 void mnuFile_Click(MainForm& form, int index);
+// kTestCheck runs CheckTestSet (compile_commands.h): its result is in
+// form.problems.
 void mnuTest_Click(MainForm& form, int index);
 void mnuCom_Click(MainForm& form, int index);
 void mnuComPort_Click(MainForm& form, int index);

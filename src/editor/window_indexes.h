@@ -76,7 +76,7 @@ enum FileMenuItem : int {
   kFileQuit = 9,
 };
 
-// mnuTest (6 and 10 are separators).
+// mnuTest (6, 10 and 13 are separators).
 enum TestMenuItem : int {
   kTestAdd = 1,
   kTestCopy = 2,
@@ -87,6 +87,7 @@ enum TestMenuItem : int {
   kTestCouplerHeader = 9,
   kTestMoveUp = 11,
   kTestMoveDown = 12,
+  kTestCheck = 14,  // "Check Test Set" (CheckTestSet)
 };
 
 // mnuCom (5 is a separator, 8 and 9 open the port and baud rate menus).

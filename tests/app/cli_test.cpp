@@ -258,11 +258,11 @@ TEST_F(CliCompileTest, ErrorsNameTheFileLineAndStep) {
   const RunResult result = RunTool("--plain " + input);
   EXPECT_EQ(1, result.status);
   EXPECT_EQ(input + ":3: error: First Test Step needs a Call\n" + input +
-                ":3: note: in test step \"Only text\"\n" + input +
+                ":3: note: in test step \"Only text\" (CABLE group, row 2)\n" + input +
                 ":5: error: No Call in this Test Step, but Release in previous Test Step\n" +
-                input + ":5: note: in test step \"Release\"\n" + input +
+                input + ":5: note: in test step \"Release\" (CABLE group, row 3)\n" + input +
                 ":5: error: Release from Mobile only after an established call\n" + input +
-                ":5: note: in test step \"Release\"\n",
+                ":5: note: in test step \"Release\" (CABLE group, row 3)\n",
             result.err);
   EXPECT_TRUE(fs::exists(dir_ / "ERR.DLD"));
 
@@ -270,9 +270,24 @@ TEST_F(CliCompileTest, ErrorsNameTheFileLineAndStep) {
   const RunResult stopped = RunTool("--stop-on-error " + input);
   EXPECT_EQ(3, stopped.status);
   EXPECT_EQ(input + ":3: error: First Test Step needs a Call\n" + input +
-                ":3: note: in test step \"Only text\"\n",
+                ":3: note: in test step \"Only text\" (CABLE group, row 2)\n",
             stopped.err);
   EXPECT_FALSE(fs::exists(dir_ / "ERR.DLD"));
+}
+
+// An error at a group header names the group instead of a step.
+TEST_F(CliCompileTest, ErrorAtAGroupHeaderNamesTheGroup) {
+  const std::string input = Write("NONAME.CFG",
+                                  "\"TARNVIK 7x50 GSM Tester File111126201: \"\r\n\"A\"\r\n"
+                                  "\"Call\xB7"
+                                  "010101\x95-60.0\xB7\xB7"
+                                  "5\xB7 0 \xB7 5 \xB7\xB7\xB7\xB7\xB7\x95\xB7\xB7\xB7"
+                                  "CALL|Answer\xB7\"\r\n");
+  const RunResult result = RunTool("--plain -o - " + input);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ(input + ":2: error: Test Set Name must not be empty\n" + input +
+                ":2: note: in the AIR group header (row 1)\n",
+            result.err);
 }
 
 // "-o" naming the test set itself (also through a link), or a test set

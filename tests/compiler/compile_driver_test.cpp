@@ -19,6 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the person is told when the viewer of a listing or of a plain script
+// cannot be started: Windows names its own viewer, other systems name none.
+std::string ViewerMissing(const std::string& path, bool listing) {
+#ifdef _WIN32
+  static_cast<void>(listing);
+  return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
+#else
+  return std::string("No text viewer found to show the ") + (listing ? "listing" : "script") +
+         ". It was written to " + path + ".";
+#endif
+}
+
 void WriteTextFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -87,6 +99,106 @@ TEST_F(CompileDriverTest, UnsavedSetIsSavedFirstOrRefusedSilently) {
   }
 }
 
+// Each error box says in its informative text where the error lies: the
+// step and its group, or the group header; rows are counted from 1 at the
+// top of the list. The outcome keeps the same for the Problems panel and the
+// command line.
+TEST_F(CompileDriverTest, ErrorsNameTheirStepOrGroupHeader) {
+  TestSetState set = GoodSet();
+  set.name = "";
+  const std::array<std::string, kSettingCount> settings = {"-60.0", "", "5", " 0 ", " 5 ",
+                                                           "",      "", "",  ""};
+  set.rows = {NewStepRecord(kCable),
+              StepRecordOf({.calls = {1},
+                            .releases = {1},
+                            .settings = settings,
+                            .texts = {{4, "CALL|Answer"}},
+                            .name = "Base call"}),
+              NewStepRecord(kAir), StepRecordOf({.settings = settings, .name = ""}),
+              StepRecordOf({.calls = {1},
+                            .settings = settings,
+                            .texts = {{4, "CALL|Answer"}},
+                            .name = "Call from Base"})};
+  RecordHost host(set);
+  CompileOptions options;
+  options.interactive = false;
+  options.capture_bytes = true;
+  const CompileOutcome outcome = CompileTestSet(host, false, options);
+
+  struct Expected {
+    int row;
+    bool at_step;
+    int group;
+    std::string step_name, message, informative;
+  };
+  const std::vector<Expected> expected = {
+      {0, false, kCable, "", "Test Set Name must not be empty",
+       "In the CABLE group header (row 1)"},
+      {2, false, kAir, "", "Test Set Name must not be empty", "In the AIR group header (row 3)"},
+      {3, true, kAir, "", "First Test Step needs a Call",
+       "In an unnamed test step (AIR group, row 4)"},
+      {4, true, kAir, "Call from Base", "Last Test Step needs a Release",
+       "In test step \"Call from Base\" (AIR group, row 5)"},
+  };
+  ASSERT_EQ(expected.size(), outcome.errors.size());
+  ASSERT_EQ(expected.size(), host.messages.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const CompileError& error = outcome.errors[i];
+    EXPECT_EQ(expected[i].row, error.row);
+    EXPECT_EQ(expected[i].at_step, error.at_step);
+    EXPECT_EQ(expected[i].group, error.group);
+    EXPECT_EQ(expected[i].step_name, error.step_name);
+    EXPECT_EQ(expected[i].message, error.message);
+    EXPECT_EQ("ERROR: " + expected[i].message + "! Continue?", host.messages[i].text);
+    EXPECT_EQ(expected[i].informative, host.messages[i].informative_text);
+    EXPECT_EQ(expected[i].informative, ErrorInformativeText(error));
+  }
+}
+
+// The check behind "Check Test Set": every error is listed, nobody is asked
+// or told anything, nothing is written, and the test set's file name is
+// left alone, also for a set never saved or named without an extension.
+TEST_F(CompileDriverTest, CheckAsksNothingAndWritesNothing) {
+  struct Case {
+    std::string file_name;
+    bool faulty;
+    std::vector<std::string> rows;  // empty: the set's own
+    CompileEnding ending;
+    std::string message;
+  };
+  const std::string structure = "Set Test Group Header (CABLE/AIR/COUPLER) as first test step !";
+  const std::vector<Case> cases = {
+      {"", true, {}, CompileEnding::kErrorsContinued, ""},
+      {Path("NOEXTENSION"), true, {}, CompileEnding::kErrorsContinued, ""},
+      {Path("SET.CFG"), false, {}, CompileEnding::kClean, ""},
+      {Path("SET.CFG"), false, {GoodSet().rows[1]}, CompileEnding::kRefused, structure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file_name);
+    TestSetState set = c.faulty ? FaultySet() : GoodSet();
+    set.file_name = c.file_name;
+    if (!c.rows.empty()) set.rows = c.rows;
+    RecordHost host(set);
+    host.answers = {MsgResult::kNo};  // never asked
+    CompileOptions options;
+    options.check_only = true;
+    const CompileOutcome outcome = CompileTestSet(host, false, options);
+    EXPECT_EQ(c.ending, outcome.ending);
+    EXPECT_EQ(c.message, outcome.message);
+    EXPECT_EQ(c.faulty ? 1u : 0u, outcome.errors.size());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(0, host.save_as_calls);
+    EXPECT_TRUE(host.viewed.empty());
+    EXPECT_FALSE(host.busy());
+    EXPECT_EQ(std::nullopt, outcome.test_set_file_name);
+    EXPECT_EQ("", outcome.download_script);
+    EXPECT_EQ("", outcome.output_path);
+    EXPECT_EQ("", outcome.bytes);
+    EXPECT_TRUE(fs::is_empty(dir_));
+  }
+}
+
 TEST_F(CompileDriverTest, GroupStructureIsChecked) {
   const std::string step = GoodSet().rows[1];
   const std::string cable = NewStepRecord(kCable), air = NewStepRecord(kAir);
@@ -113,6 +225,7 @@ TEST_F(CompileDriverTest, GroupStructureIsChecked) {
     EXPECT_EQ(message, outcome.message);
     if (!message.empty()) {
       EXPECT_EQ(std::vector<std::string>{message}, Texts(host));
+      EXPECT_EQ("", host.messages[0].informative_text);  // tied to no step
       EXPECT_FALSE(host.busy());
       EXPECT_EQ("", outcome.bytes);
     }
@@ -149,7 +262,7 @@ TEST_F(CompileDriverTest, DownloadQuestionViewerAndPendingScript) {
   const std::string warn =
       "WARNING: Errors occured while compiling file! Do you really want to download it?";
   const std::string dld = Path("SET.DLD");
-  const std::string missing = "NOTEPAD.EXE not found !\rLoad " + dld + " in any Text Editor";
+  const std::string missing = ViewerMissing(dld, false);
   const std::vector<QuestionCase> cases = {
       {false, false, MsgResult::kYes, true, {ok}, {}, true},
       {false, false, MsgResult::kNo, true, {ok}, {}, false},
@@ -219,10 +332,9 @@ TEST_F(CompileDriverTest, ListingIsWrittenAndViewed) {
     const std::string txt = Path("SET.TXT");
     EXPECT_EQ(txt, outcome.output_path);
     EXPECT_EQ(std::vector<std::string>{txt}, host.viewed);
-    EXPECT_EQ(viewer ? std::vector<std::string>{}
-                     : std::vector<std::string>{"NOTEPAD.EXE not found !\rLoad " + txt +
-                                                " in any Text Editor"},
-              Texts(host));
+    EXPECT_EQ(
+        viewer ? std::vector<std::string>{} : std::vector<std::string>{ViewerMissing(txt, true)},
+        Texts(host));
     const std::string bytes = ReadWholeFile(txt).bytes;
     EXPECT_EQ(outcome.bytes, bytes);
     EXPECT_TRUE(bytes.starts_with("Tarnvik 7366 Utility Software Version 3.20 "));

@@ -18,11 +18,12 @@ struct StepSpec {
   int fail = 1;
   std::array<std::string, kSettingCount> settings = {};
   std::vector<std::pair<int, std::string>> texts = {};  // UTF-8
+  std::string name = "Step";
 };
 
 inline std::string StepRecordOf(const StepSpec& shape) {
   StepRecordParts parts;
-  parts.name = "Step";
+  parts.name = shape.name;
   for (int i : shape.calls)
     SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i)]);
   for (int i : shape.releases)

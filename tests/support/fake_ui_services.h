@@ -51,7 +51,8 @@ class FakeUiServices : public UiServices {
   bool viewer_starts = true;
 
   // "message [Title] YesNo Question: text" (title empty: the program title;
-  // the text in UTF-8), "file open [Title] initial", "focus TxtSetting 0",
+  // the text in UTF-8; an informative text follows after " / "),
+  // "file open [Title] initial", "focus TxtSetting 0",
   // "busy on", "viewer path", "dialog Limits", "download path 1 19200", ...
   std::vector<std::string> calls;
   std::vector<MessageBoxSpec> boxes;
@@ -65,8 +66,10 @@ class FakeUiServices : public UiServices {
 
   MsgResult ShowMessage(const MessageBoxSpec& box) override {
     boxes.push_back(box);
-    calls.push_back("message [" + Cp1252ToUtf8(box.title) + "] " + ButtonsName(box.buttons) +
-                    IconName(box.icon) + ": " + Cp1252ToUtf8(box.text));
+    calls.push_back(
+        "message [" + Cp1252ToUtf8(box.title) + "] " + ButtonsName(box.buttons) +
+        IconName(box.icon) + ": " + Cp1252ToUtf8(box.text) +
+        (box.informative_text.empty() ? "" : " / " + Cp1252ToUtf8(box.informative_text)));
     if (box.buttons == MsgButtons::kOk) return MsgResult::kOk;
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected question: " << calls.back();

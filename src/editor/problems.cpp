@@ -1,0 +1,24 @@
+#include "editor/problems.h"
+
+namespace t7366 {
+
+CompileProblems ProblemsOf(const CompileOutcome& outcome) {
+  CompileProblems problems;
+  problems.errors.reserve(outcome.errors.size() + 1);
+  problems.errors.assign(outcome.errors.begin(), outcome.errors.end());
+  problems.errors_not_kept = outcome.errors_not_kept;
+  if (!outcome.message.empty()) {
+    CompileError refusal;
+    refusal.message = outcome.message;
+    problems.errors.push_back(std::move(refusal));
+  }
+  return problems;
+}
+
+std::string ProblemsSummary(const CompileProblems& problems) {
+  const std::size_t count = problems.errors.size() + problems.errors_not_kept;
+  if (count == 0) return "No problems found";
+  return std::to_string(count) + (count == 1 ? " problem found" : " problems found");
+}
+
+}  // namespace t7366
