@@ -41,8 +41,8 @@ std::string Record(const Step& step) {
 
 bool Save(const std::string& dir, const std::string& file, TestSetState set) {
   const std::string path = dir + "/" + file;
-  if (const auto error = SaveTestSetFile(set, path)) {
-    std::fprintf(stderr, "%s\n", error->c_str());
+  if (const FileResult saved = SaveTestSetFile(set, path); !saved.ok()) {
+    std::fprintf(stderr, "%s\n", saved.error->c_str());
     return false;
   }
   std::printf("wrote %s\n", path.c_str());

@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
   if (!ui.messages.empty()) return 1;
 
   const std::string path = SettingsFilePath(argv[1]);
-  if (ReplaceFileAtomically(path, bytes)) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  if (const WriteResult written = WriteFileSafely(path, bytes); !written.ok()) {
+    std::fprintf(stderr, "%s\n", DescribeWriteFailure(path, written).c_str());
     return 1;
   }
   std::printf("%s\n", path.c_str());
