@@ -54,7 +54,16 @@ std::string Enter(MainForm& form, const Template& t) {
   return form.set.rows.front();
 }
 
+// "New Test", which "&Add Test" inserts, is a blank step. Every other
+// template names a traffic channel and a TCH power level: a step with
+// a connect option sets the channel up from them and the BCCH power level,
+// and a step without one that runs during a call (a measurement, a release)
+// is a handover step, which reads both lists and hands the call over when
+// they differ from where the call is. Channel B at level 10 is where "Call
+// from Base" sets its call up.
 std::vector<Template> Templates() {
+  const std::vector<int> channel_b = {1};
+  const std::vector<int> level_10 = {10};
   return {
       {"New Test", {}, {}, {}, 1, {}, {}, {}, {}},
       {"Call from Mobile",
@@ -72,38 +81,46 @@ std::vector<Template> Templates() {
        {1, 4},
        1,
        {{0, "-60.0"}, {2, "10"}, {8, "2"}},
-       {1},
-       {10},
+       channel_b,
+       level_10,
        {{4, "Answer the incoming call"}}},
-      {"Location Update", {3}, {}, {}, 1, {{0, "-70.0"}, {2, "10"}, {8, "5"}}, {}, {}, {}},
+      {"Location Update",
+       {3},
+       {},
+       {},
+       1,
+       {{0, "-70.0"}, {2, "10"}, {8, "5"}},
+       channel_b,
+       level_10,
+       {}},
       {"Release from Mobile",
        {},
        {0},
        {},
        1,
        {{8, "1"}},
-       {},
-       {},
+       channel_b,
+       level_10,
        {{2, "End the call on the mobile"}}},
-      {"Release from Base", {}, {1}, {}, 1, {{8, "1"}}, {}, {}, {}},
-      {"Audio Loop", {}, {}, {0}, 2, {}, {}, {}, {{3, "Speak into the microphone"}}},
+      {"Release from Base", {}, {1}, {}, 1, {{8, "1"}}, channel_b, level_10, {}},
+      {"Audio Loop", {}, {}, {0}, 2, {}, channel_b, level_10, {{3, "Speak into the microphone"}}},
       {"BER/FER -102 dBm",
        {},
        {},
        {9},
        1,
        {},
-       {},
-       {},
+       channel_b,
+       level_10,
        {{40, "-102.0"}, {48, "2.44"}, {56, "1.00"}, {67, "10000"}}},
       {"GPRS Attach",
        {2},
        {},
        {16},
        1,
-       {{0, "-70.0"}},
-       {},
-       {},
+       {{0, "-70.0"}, {2, "10"}},
+       channel_b,
+       level_10,
        {{68, "1000"},
         {72, "1"},
         {73, "Switch the mobile on for GPRS"},
@@ -114,9 +131,9 @@ std::vector<Template> Templates() {
        {},
        {},
        1,
-       {{0, "-60.0"}},
-       {},
-       {},
+       {{0, "-60.0"}, {2, "10"}},
+       channel_b,
+       level_10,
        {{100, "SMS|Send 'Hello World'"}}},
   };
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "editor/form_fixture.h"
 #include "editor/interlocks.h"
@@ -78,6 +79,125 @@ TEST_F(ExampleSettingsTest, TemplatesLoadCleanlyAndStoreUnchanged) {
   EXPECT_TRUE(ui_.Take().empty());
   EXPECT_EQ(W("SMS|Send 'Hello World'"), GetStepText(TextsOf(form_.StandardTests[9]), 100));
 }
+
+// A plan strung together from the example templates in the obvious order
+// compiles without an error, through the window's own commands: a group
+// header from the Tests menu, the templates from "&Standard Tests", and a
+// blank step from "&Add Test" that is given one option, channel B and TCH
+// power level 10 ("+NAME" below, NAME the option's caption).
+struct TemplatePlan {
+  int model;
+  std::vector<std::string> steps;  // "[CABLE]", "[AIR]", a template, "+option"
+};
+void PrintTo(const TemplatePlan& plan, std::ostream* out) {
+  *out << ::testing::PrintToString(plan.steps);
+}
+
+class TemplatePlanTest : public ExampleSettingsTest,
+                         public ::testing::WithParamInterface<TemplatePlan> {
+ protected:
+  void AddHeader(int item) {
+    const int last = static_cast<int>(form_.set.rows.size()) - 1;
+    if (last < 0) {
+      mnuTest_Click(form_, item);
+      SetTestListIndex(form_, 0);
+      return;
+    }
+    // A header goes in above the selected row: it is put in above the last
+    // one and moved below it.
+    SetTestListIndex(form_, last);
+    mnuTest_Click(form_, item);
+    SetTestListIndex(form_, last);
+    mnuTest_Click(form_, kTestMoveDown);
+  }
+  void AddTemplate(const std::string& name) {
+    for (int i = 1; i < kStandardTemplates; ++i) {
+      if (form_.mnuStandard[static_cast<std::size_t>(i)].visible &&
+          form_.mnuStandard[static_cast<std::size_t>(i)].caption == name) {
+        mnuStandard_Click(form_, i);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no template " << name;
+  }
+  void AddStepWithOption(const std::string& caption) {
+    mnuTest_Click(form_, kTestAdd);
+    SetTchSelected(form_, kTchChannels, 1, true);
+    for (int row = 0; row < static_cast<int>(form_.TCHList[kTchPowerLevels].items.size()); ++row) {
+      if (TchRowToNumber(row) == 10) SetTchSelected(form_, kTchPowerLevels, row, true);
+    }
+    for (CheckArray array : {CheckArray::kCall, CheckArray::kRelease, CheckArray::kMeas}) {
+      for (int i = 0; i < CheckCount(array); ++i) {
+        if (Check(form_, array, i).caption == caption) {
+          SetCheck(form_, array, i, 1);
+          return;
+        }
+      }
+    }
+    ADD_FAILURE() << "no option " << caption;
+  }
+};
+
+TEST_P(TemplatePlanTest, CompilesWithoutErrors) {
+  const TemplatePlan& plan = GetParam();
+  SetTestSetIndex(form_, plan.model);
+  SetTestSetName(form_, "Plan");
+  for (const std::string& step : plan.steps) {
+    if (step == "[CABLE]") {
+      AddHeader(kTestCableHeader);
+    } else if (step == "[AIR]") {
+      AddHeader(kTestAirHeader);
+    } else if (step.starts_with("+")) {
+      AddStepWithOption(step.substr(1));
+    } else {
+      AddTemplate(step);
+    }
+  }
+  std::vector<std::string> names;
+  for (const std::string& row : form_.set.rows) names.emplace_back(RowCaption(row));
+  SCOPED_TRACE(::testing::PrintToString(names));
+  ConnectCompiler(form_);
+  form_.set.file_name = dir_.Path("PLAN.CFG");
+  ui_.Take();
+
+  const CheckResult check = CheckTestSet(form_);
+  EXPECT_EQ("No problems found", check.summary);
+  for (const CompileError& e : form_.problems.errors)
+    ADD_FAILURE() << ErrorPlace(e) << ": " << e.message;
+
+  ui_.answers = {MsgResult::kNo};
+  mnuCom_Click(form_, kComDownload);
+  mnuFile_Click(form_, kFilePrint);
+  std::vector<std::string> shown;
+  for (const std::string& call : ui_.Take()) {
+    if (!call.starts_with("busy ")) shown.push_back(call);
+  }
+  EXPECT_EQ((std::vector<std::string>{
+                "message [Download] YesNo Information: File succesfully compiled! Start download?",
+                "viewer " + dir_.Path("PLAN.TXT")}),
+            shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ObviousOrders, TemplatePlanTest,
+    ::testing::Values(TemplatePlan{kModel7250,
+                                   {"[CABLE]", "Call from Mobile", "Audio Loop", "BER/FER -102 dBm",
+                                    "Release from Mobile"}},
+                      TemplatePlan{kModel7250,
+                                   {"[CABLE]", "Call from Base", "Audio Loop", "BER/FER -102 dBm",
+                                    "Release from Base"}},
+                      TemplatePlan{kModel7250,
+                                   {"[AIR]", "Call from Mobile", "Release from Base",
+                                    "Call from Base", "Release from Mobile"}},
+                      TemplatePlan{kModel7250, {"[AIR]", "Location Update"}},
+                      TemplatePlan{kModel7250, {"[CABLE]", "SMS from Mobile"}},
+                      TemplatePlan{
+                          kModel7250R,
+                          {"[CABLE]", "Location Update", "Call from Mobile", "+Power Level",
+                           "Audio Loop", "Release from Mobile", "SMS from Mobile", "[AIR]",
+                           "Call from Base", "BER/FER -102 dBm", "Release from Base"}},
+                      TemplatePlan{kModel7252GprsMeas, {"[CABLE]", "GPRS Attach", "+GPRS Detach"}},
+                      TemplatePlan{kModel7252GprsGoNoGo, {"[CABLE]", "GPRS Attach"}}));
 
 TEST_F(ExampleSettingsTest, TechnicianBuildsSavesAndReloadsATestSet) {
   Form_Activate(form_);

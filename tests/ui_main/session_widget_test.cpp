@@ -132,6 +132,9 @@ TEST_F(SessionTest, NewTestSetThroughEveryDialogToSavedFileAndGoldenPlainScript)
   EXPECT_FALSE(window.btnText(2)->isVisible());
   TypeInto(window.txtSetting(0), "-60");
   TypeInto(window.txtSetting(2), "5");
+  // The template's channel B and level 10 give way to channel A and level 5.
+  ClickItem(window.tchList(3), 1);
+  ClickItem(window.tchList(4), 10);
   ClickItem(window.tchList(3), 0);
   ClickItem(window.tchList(4), 5);
   EXPECT_EQ("-60.0", window.txtSetting(0)->text());
