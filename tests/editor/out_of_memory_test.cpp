@@ -282,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
             "load file",
             [](MainForm& f, const std::string& dir) { LoadTestSet(f, false, dir + "/other.CFG"); },
             true},
-        Command{"print", [](MainForm& f, const std::string&) { mnuFile_Click(f, 6); }}),
+        Command{"print", [](MainForm& f, const std::string&) { mnuFile_Click(f, 6); }},
+        Command{"check", [](MainForm& f, const std::string&) { mnuTest_Click(f, kTestCheck); }}),
     [](const ::testing::TestParamInfo<Command>& info) {
       std::string name = info.param.name;
       std::replace(name.begin(), name.end(), ' ', '_');
