@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -40,9 +41,15 @@ int GroupOfRow(const MainForm& form, int row) {
 CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& options) {
   FormCompileHost host(form);
   CompileOutcome outcome = CompileTestSet(host, listing, options);
-  // Made before anything is applied: applying takes no memory, so a run that
-  // has ended is applied whole or not at all.
-  CompileProblems problems = ProblemsOf(outcome);
+  // The problems are made before anything is applied, and applying takes no
+  // memory, so a run that has ended is applied whole. Without the memory to
+  // list the problems they are counted: what the run wrote stands.
+  CompileProblems problems;
+  try {
+    problems = ProblemsOf(outcome);
+  } catch (const std::bad_alloc&) {
+    problems = CountedProblems(outcome);
+  }
   problems.compile_count = form.problems.compile_count + 1;
   ApplyCompileOutcome(form, outcome, options);
   form.problems = std::move(problems);

@@ -4,14 +4,23 @@ namespace t7366 {
 
 CompileProblems ProblemsOf(const CompileOutcome& outcome) {
   CompileProblems problems;
+  problems.errors_not_kept = outcome.errors_not_kept;
+  // A clean run allocates nothing here.
+  if (outcome.errors.empty() && outcome.message.empty()) return problems;
   problems.errors.reserve(outcome.errors.size() + 1);
   problems.errors.assign(outcome.errors.begin(), outcome.errors.end());
-  problems.errors_not_kept = outcome.errors_not_kept;
   if (!outcome.message.empty()) {
     CompileError refusal;
     refusal.message = outcome.message;
     problems.errors.push_back(std::move(refusal));
   }
+  return problems;
+}
+
+CompileProblems CountedProblems(const CompileOutcome& outcome) {
+  CompileProblems problems;
+  problems.errors_not_kept =
+      outcome.errors.size() + outcome.errors_not_kept + (outcome.message.empty() ? 0 : 1);
   return problems;
 }
 

@@ -25,8 +25,12 @@ struct CompileProblems {
 };
 
 // The problems of a run: its errors, then its message when it was refused
-// or given up, tied to no row.
+// or given up, tied to no row. Allocates nothing for a run without either.
 CompileProblems ProblemsOf(const CompileOutcome& outcome);
+
+// The problems of a run counted but not listed, for when there is no memory
+// to list them.
+CompileProblems CountedProblems(const CompileOutcome& outcome);
 
 // How many problems there are, for the person: "No problems found",
 // "1 problem found", "12 problems found".

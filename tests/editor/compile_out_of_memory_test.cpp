@@ -148,5 +148,56 @@ TEST(CompileOutOfMemoryTest, AnyAllocationFailingLeavesTheWindowAsItWas) {
   EXPECT_GT(failures, 50);
 }
 
+// A run with errors keeps them for the Problems panel. Memory that runs out
+// at any allocation never ends the program: the run is given up, or it ends
+// as it would have and its problems are kept, listed or (without the memory
+// to list them) counted.
+TEST(CompileOutOfMemoryTest, ProblemsOfARunAreKeptOrCounted) {
+  test::TempDir dir("t7366-compile-oom-problems");
+  const std::string cfg = dir.Path("SET.CFG");
+  fs::copy_file(std::string(EXAMPLES_DIR) + "/CABLE_AIR.CFG", cfg);
+  const auto load = [&cfg](MainForm& form) {
+    LoadTestSet(form, false, cfg);
+    // No release at the end: "Last Test Step needs a Release".
+    form.set.rows.pop_back();
+  };
+  CompileOptions options;
+  options.interactive = false;
+  options.capture_bytes = true;
+  std::size_t problems = 0;
+  {
+    BatchUi ui;
+    MainForm form = MakeBatchForm(ui);
+    load(form);
+    CompileForm(form, false, options);
+    problems = form.problems.errors.size();
+    ASSERT_GT(problems, 0u);
+  }
+  int counted = 0;
+  for (long n = 0;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    BatchUi ui;
+    MainForm form = MakeBatchForm(ui);
+    load(form);
+    g_failed = false;
+    g_allocations_before_failure = n;
+    CompileOutcome outcome;
+    try {
+      outcome = CompileForm(form, false, options);
+    } catch (const std::bad_alloc&) {
+      g_allocations_before_failure = -1;
+      FAIL() << "the allocation failure ended the program";
+    }
+    g_allocations_before_failure = -1;
+    if (!g_failed) break;
+    EXPECT_EQ(1, form.problems.compile_count);
+    if (outcome.ending == CompileEnding::kOutOfMemory) continue;
+    EXPECT_EQ(CompileEnding::kErrorsContinued, outcome.ending);
+    EXPECT_EQ(problems, form.problems.errors.size() + form.problems.errors_not_kept);
+    if (form.problems.errors.empty()) ++counted;
+  }
+  EXPECT_GT(counted, 0);
+}
+
 }  // namespace
 }  // namespace t7366
