@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/controls.h"
+#include "editor/row_journal.h"
 #include "editor/ui_services.h"
 #include "editor/window_indexes.h"
 #include "model/cfg_file.h"
@@ -108,6 +109,9 @@ struct MainForm {
   WriteLimiter write_limiter;
 
   RowScanCache scan_cache;
+  // Every change of `set.rows`, for the window's list and whoever else
+  // follows the rows (editor/test_list.h records, editor/row_journal.h).
+  RowJournal row_journal;
 };
 
 // A main window in its design-time state: captions set, no GSM system chosen,
