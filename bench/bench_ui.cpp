@@ -31,15 +31,15 @@ class LargeTestSet {
   LargeTestSet() {
     TestSetState set;
     set.name = "Large";
-    set.model = 1;
+    set.model = kModel7250;
     set.rows.push_back(NewStepRecord(kCable));
     for (int i = 0; i < kSteps; ++i) {
       StepRecordParts parts;
       parts.name = "Step " + std::to_string(i);
-      SetOptionFlag(parts.flags, kCallFlagPositions[i % 2]);
-      SetOptionFlag(parts.flags, kFailFlagPositions[1]);
-      SetOptionFlag(parts.flags, kMeasFlagPositions[1]);
-      SetOptionFlag(parts.flags, kMeasFlagPositions[4]);
+      SetOptionFlag(parts.flags, kCallFlagPositions[i % 2 == 0 ? kCallFromMobile : kCallFromBase]);
+      SetOptionFlag(parts.flags, kFailFlagPositions[kFailNextStep]);
+      SetOptionFlag(parts.flags, kMeasFlagPositions[kPowerLevel]);
+      SetOptionFlag(parts.flags, kMeasFlagPositions[kFrequency]);
       parts.settings = {"-60.0", "", "5", " 0 1 ", " 5 10 29 ", "", "", "1", "2"};
       SetStepText(parts.texts, 1, "CALL|Dial '0815' and press SEND");
       SetStepText(parts.texts, 33, "90");
@@ -83,7 +83,7 @@ void BM_OpenLargeTestSet(benchmark::State& state) {
     if (!QTest::qWaitForWindowExposed(window.get())) state.SkipWithError("not shown");
     window->repaint();
     state.PauseTiming();
-    if (window->testList()->model()->rowCount() != kSteps + 1) {
+    if (window->TestList()->model()->rowCount() != kSteps + 1) {
       state.SkipWithError("the test set was not loaded");
     }
     window.reset();
@@ -97,7 +97,7 @@ BENCHMARK(BM_OpenLargeTestSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 // changed.
 void BM_SelectRow(benchmark::State& state) {
   std::unique_ptr<ui::MainWindow> window = OpenWindow();
-  QListView* list = window->testList();
+  QListView* list = window->TestList();
   QAbstractItemModel* model = list->model();
   int row = 1;
   for (auto _ : state) {
@@ -113,7 +113,7 @@ BENCHMARK(BM_SelectRow)->Unit(benchmark::kMicrosecond);
 // The test list scrolled down by one page and painted.
 void BM_ScrollPage(benchmark::State& state) {
   std::unique_ptr<ui::MainWindow> window = OpenWindow();
-  QScrollBar* bar = window->testList()->verticalScrollBar();
+  QScrollBar* bar = window->TestList()->verticalScrollBar();
   for (auto _ : state) {
     bar->triggerAction(bar->value() >= bar->maximum() ? QAbstractSlider::SliderToMinimum
                                                       : QAbstractSlider::SliderPageStepAdd);
