@@ -1,7 +1,7 @@
 // Speed of the Qt main window with a test set of 100,000 steps: opening it
 // from the command line until the window is painted, selecting a row the way
-// a click does, and scrolling the test list by a page. Runs on the offscreen
-// platform; a frame is 16 ms.
+// a click does, typing into the step name, and scrolling the test list by a
+// page. Runs on the offscreen platform; a frame is 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -109,6 +110,28 @@ void BM_SelectRow(benchmark::State& state) {
   if (window->form().CurrentStepIndex < 1) state.SkipWithError("no step was selected");
 }
 BENCHMARK(BM_SelectRow)->Unit(benchmark::kMicrosecond);
+
+// A key typed into the step name: the step is stored into its row at once,
+// so that the list shows the name as it is typed; the event loop paints the
+// box and the row.
+void BM_TypeInStepName(benchmark::State& state) {
+  std::unique_ptr<ui::MainWindow> window = OpenWindow();
+  QListView* list = window->TestList();
+  list->selectionModel()->setCurrentIndex(list->model()->index(kSteps / 2, 0),
+                                          QItemSelectionModel::ClearAndSelect);
+  QApplication::processEvents();
+  QLineEdit* name = window->Steps().TestName();
+  bool type = true;
+  for (auto _ : state) {
+    // A letter and its deletion in turn keep the name as long as it was.
+    QTest::keyClick(name, type ? Qt::Key_A : Qt::Key_Backspace);
+    QApplication::processEvents();
+    type = !type;
+  }
+  const std::string& row = window->form().set.rows[static_cast<std::size_t>(kSteps / 2)];
+  if (RowCaption(row).rfind("Step ", 0) != 0) state.SkipWithError("the name was not stored");
+}
+BENCHMARK(BM_TypeInStepName)->Unit(benchmark::kMicrosecond);
 
 // The test list scrolled down by one page and painted.
 void BM_ScrollPage(benchmark::State& state) {

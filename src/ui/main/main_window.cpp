@@ -31,6 +31,7 @@
 #include "ui/common/widget_sync.h"
 #include "ui/main/name_validator.h"
 #include "ui/main/test_list_model.h"
+#include "ui/main/test_list_view.h"
 
 namespace t7366::ui {
 namespace {
@@ -205,9 +206,8 @@ void MainWindow::BuildControls() {
   auto* left = new QWidget(splitter);
   auto* left_layout = new QVBoxLayout(left);
   left_layout->setContentsMargins(0, 0, 0, 0);
-  test_list_ = new QListView(left);
+  test_list_ = new TestListView(left);
   test_list_->setObjectName(QStringLiteral("TestList"));
-  test_list_->setUniformItemSizes(true);
   test_list_->setSelectionMode(QAbstractItemView::SingleSelection);
   test_list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_model_ = std::make_unique<TestListModel>(form_);
