@@ -33,7 +33,7 @@ TEST(MessageText, TheCoresLineBreaksBecomeNewLines) {
   EXPECT_EQ(QString::fromUtf8("5 µs"), MessageText("5 \xB5s"));
 }
 
-TEST(ExecMessageBox, ShowsTheSpecAsPlainTextAndReturnsTheButton) {
+TEST(ExecMessageBox, ShowsTheTextAsPlainTextAndReturnsTheButton) {
   test::ModalDriver driver;
   QString title;
   QString text;
@@ -50,11 +50,11 @@ TEST(ExecMessageBox, ShowsTheSpecAsPlainTextAndReturnsTheButton) {
     default_button = box->standardButton(box->defaultButton());
     box->button(QMessageBox::No)->click();
   });
-  MessageBoxSpec spec;
-  spec.text = "<b>A.CFG</b>\rexists";
-  spec.buttons = MsgButtons::kYesNoCancel;
-  spec.default_button = MsgResult::kYes;
-  EXPECT_EQ(MsgResult::kNo, ExecMessageBox(nullptr, spec));
+  MessageBoxSpec question;
+  question.text = "<b>A.CFG</b>\rexists";
+  question.buttons = MsgButtons::kYesNoCancel;
+  question.default_button = MsgResult::kYes;
+  EXPECT_EQ(MsgResult::kNo, ExecMessageBox(nullptr, question));
   EXPECT_EQ("Tarnvik 7366 Utility Software", title) << "no title of its own";
   EXPECT_EQ("<b>A.CFG</b>\nexists", text);
   EXPECT_EQ(Qt::PlainText, format) << "a file name is never read as markup";
