@@ -1,7 +1,7 @@
 // Speed of the Qt main window with a test set of 100,000 steps: opening it
 // from the command line until the window is painted, selecting a row the way
-// a click does, and scrolling the test list by a page. Runs on the offscreen
-// platform; a frame is 16 ms.
+// a click does, typing into the step name, and scrolling the test list by a
+// page. Runs on the offscreen platform; a frame is 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -31,15 +32,15 @@ class LargeTestSet {
   LargeTestSet() {
     TestSetState set;
     set.name = "Large";
-    set.model = 1;
+    set.model = kModel7250;
     set.rows.push_back(NewStepRecord(kCable));
     for (int i = 0; i < kSteps; ++i) {
       StepRecordParts parts;
       parts.name = "Step " + std::to_string(i);
-      SetOptionFlag(parts.flags, kCallFlagPositions[i % 2]);
-      SetOptionFlag(parts.flags, kFailFlagPositions[1]);
-      SetOptionFlag(parts.flags, kMeasFlagPositions[1]);
-      SetOptionFlag(parts.flags, kMeasFlagPositions[4]);
+      SetOptionFlag(parts.flags, kCallFlagPositions[i % 2 == 0 ? kCallFromMobile : kCallFromBase]);
+      SetOptionFlag(parts.flags, kFailFlagPositions[kFailNextStep]);
+      SetOptionFlag(parts.flags, kMeasFlagPositions[kPowerLevel]);
+      SetOptionFlag(parts.flags, kMeasFlagPositions[kFrequency]);
       parts.settings = {"-60.0", "", "5", " 0 1 ", " 5 10 29 ", "", "", "1", "2"};
       SetStepText(parts.texts, 1, "CALL|Dial '0815' and press SEND");
       SetStepText(parts.texts, 33, "90");
@@ -83,7 +84,7 @@ void BM_OpenLargeTestSet(benchmark::State& state) {
     if (!QTest::qWaitForWindowExposed(window.get())) state.SkipWithError("not shown");
     window->repaint();
     state.PauseTiming();
-    if (window->testList()->model()->rowCount() != kSteps + 1) {
+    if (window->TestList()->model()->rowCount() != kSteps + 1) {
       state.SkipWithError("the test set was not loaded");
     }
     window.reset();
@@ -97,7 +98,7 @@ BENCHMARK(BM_OpenLargeTestSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 // changed.
 void BM_SelectRow(benchmark::State& state) {
   std::unique_ptr<ui::MainWindow> window = OpenWindow();
-  QListView* list = window->testList();
+  QListView* list = window->TestList();
   QAbstractItemModel* model = list->model();
   int row = 1;
   for (auto _ : state) {
@@ -110,10 +111,32 @@ void BM_SelectRow(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectRow)->Unit(benchmark::kMicrosecond);
 
+// A key typed into the step name: the step is stored into its row at once,
+// so that the list shows the name as it is typed; the event loop paints the
+// box and the row.
+void BM_TypeInStepName(benchmark::State& state) {
+  std::unique_ptr<ui::MainWindow> window = OpenWindow();
+  QListView* list = window->TestList();
+  list->selectionModel()->setCurrentIndex(list->model()->index(kSteps / 2, 0),
+                                          QItemSelectionModel::ClearAndSelect);
+  QApplication::processEvents();
+  QLineEdit* name = window->Steps().TestName();
+  bool type = true;
+  for (auto _ : state) {
+    // A letter and its deletion in turn keep the name as long as it was.
+    QTest::keyClick(name, type ? Qt::Key_A : Qt::Key_Backspace);
+    QApplication::processEvents();
+    type = !type;
+  }
+  const std::string& row = window->form().set.rows[static_cast<std::size_t>(kSteps / 2)];
+  if (RowCaption(row).rfind("Step ", 0) != 0) state.SkipWithError("the name was not stored");
+}
+BENCHMARK(BM_TypeInStepName)->Unit(benchmark::kMicrosecond);
+
 // The test list scrolled down by one page and painted.
 void BM_ScrollPage(benchmark::State& state) {
   std::unique_ptr<ui::MainWindow> window = OpenWindow();
-  QScrollBar* bar = window->testList()->verticalScrollBar();
+  QScrollBar* bar = window->TestList()->verticalScrollBar();
   for (auto _ : state) {
     bar->triggerAction(bar->value() >= bar->maximum() ? QAbstractSlider::SliderToMinimum
                                                       : QAbstractSlider::SliderPageStepAdd);

@@ -11,7 +11,7 @@
 #include "editor/main_form.h"
 #include "ui/dialogs/parameter_dialogs.h"
 #include "ui/main/main_window.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ui/main/main_window.h"
-#include "ui/qt_text.h"
+#include "ui/common/qt_text.h"
 
 int main(int argc, char** argv) {
   // Answered before the toolkit starts, so that it needs no display.

@@ -18,6 +18,7 @@
 
 #include "editor/controls.h"
 #include "editor/problems.h"
+#include "editor/row_journal.h"
 #include "editor/ui_services.h"
 #include "editor/window_indexes.h"
 #include "model/cfg_file.h"
@@ -113,6 +114,9 @@ struct MainForm {
   // The problems of the last compile, for the Problems panel
   // (editor/problems.h; filled by CompileForm and CheckTestSet).
   CompileProblems problems;
+  // Every change of `set.rows`, for the window's list and whoever else
+  // follows the rows (editor/test_list.h records, editor/row_journal.h).
+  RowJournal row_journal;
 };
 
 // A main window in its design-time state: captions set, no GSM system chosen,

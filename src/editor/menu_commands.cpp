@@ -44,10 +44,8 @@ void ShowSelectedStepAgain(MainForm& form) {
   }
 }
 
-void MoveRow(MainForm& form, int sel, int delta) {
-  std::string text = std::move(form.set.rows[static_cast<std::size_t>(sel)]);
-  RemoveRow(form, sel);
-  InsertRow(form, sel + delta, std::move(text));
+void MoveSelectedRow(MainForm& form, int sel, int delta) {
+  MoveRow(form, sel, sel + delta);
   form.set.modified = true;
   SetTestListIndex(form, sel + delta);
 }
@@ -222,10 +220,10 @@ void mnuTest_Click(MainForm& form, int index) {
       AddCableAirCoupler(form, kCoupler);
       break;
     case kTestMoveUp:
-      if (sel >= 1) MoveRow(form, sel, -1);
+      if (sel >= 1) MoveSelectedRow(form, sel, -1);
       break;
     case kTestMoveDown:
-      if (sel >= 0 && sel < RowCount(form) - 1) MoveRow(form, sel, +1);
+      if (sel >= 0 && sel < RowCount(form) - 1) MoveSelectedRow(form, sel, +1);
       break;
     default:
       break;

@@ -57,17 +57,25 @@ const RowScan& ScanUpTo(MainForm& form, int row) {
   return cache.rows[static_cast<std::size_t>(row)];
 }
 
-}  // namespace
-
+// Drops the scan results from `row` on.
 void RowsChangedFrom(MainForm& form, int row) {
   const auto from = static_cast<std::size_t>(std::max(row, 0));
   form.scan_cache.valid = std::min(form.scan_cache.valid, from);
 }
 
+}  // namespace
+
 void SetRowText(MainForm& form, int row, std::string text) {
   if (row < 0 || row >= RowCount(form)) return;
-  form.set.rows[static_cast<std::size_t>(row)] = std::move(text);
+  std::string& slot = form.set.rows[static_cast<std::size_t>(row)];
+  std::vector<std::string> old_texts;
+  if (WantsOldTexts(form.row_journal)) {
+    old_texts.reserve(1);
+    old_texts.push_back(std::move(slot));
+  }
+  slot = std::move(text);
   RowsChangedFrom(form, row);
+  RecordRowChange(form.row_journal, RowChangeKind::kChanged, row, 1, std::move(old_texts));
 }
 
 int InsertRow(MainForm& form, int at, std::string text) {
@@ -75,11 +83,17 @@ int InsertRow(MainForm& form, int at, std::string text) {
   form.set.rows.insert(form.set.rows.begin() + at, std::move(text));
   if (form.TestList.list_index >= at) ++form.TestList.list_index;
   RowsChangedFrom(form, at);
+  RecordRowChange(form.row_journal, RowChangeKind::kInserted, at, 1);
   return at;
 }
 
 void RemoveRow(MainForm& form, int row) {
   if (row < 0 || row >= RowCount(form)) return;
+  std::vector<std::string> old_texts;
+  if (WantsOldTexts(form.row_journal)) {
+    old_texts.reserve(1);
+    old_texts.push_back(std::move(form.set.rows[static_cast<std::size_t>(row)]));
+  }
   form.set.rows.erase(form.set.rows.begin() + row);
   if (form.TestList.list_index == row) {
     form.TestList.list_index = -1;
@@ -87,16 +101,32 @@ void RemoveRow(MainForm& form, int row) {
     --form.TestList.list_index;
   }
   RowsChangedFrom(form, row);
+  RecordRowChange(form.row_journal, RowChangeKind::kRemoved, row, 1, std::move(old_texts));
+}
+
+void MoveRow(MainForm& form, int from, int to) {
+  if (from < 0 || from >= RowCount(form)) return;
+  std::string text = form.set.rows[static_cast<std::size_t>(from)];
+  RemoveRow(form, from);
+  InsertRow(form, to, std::move(text));
 }
 
 void ClearRows(MainForm& form) {
-  form.set.rows.clear();
+  std::vector<std::string> old_rows;
+  if (WantsOldTexts(form.row_journal)) {
+    old_rows.swap(form.set.rows);
+  } else {
+    form.set.rows.clear();
+  }
   form.TestList.list_index = -1;
   RowsChangedFrom(form, 0);
+  RecordRowChange(form.row_journal, RowChangeKind::kReset, 0, 0, std::move(old_rows));
 }
 
 void AppendRows(MainForm& form, std::vector<std::string> rows) {
   const int first = RowCount(form);
+  const int count = static_cast<int>(rows.size());
+  if (count == 0) return;
   if (form.set.rows.empty()) {
     form.set.rows = std::move(rows);
   } else {
@@ -104,6 +134,7 @@ void AppendRows(MainForm& form, std::vector<std::string> rows) {
                          std::make_move_iterator(rows.end()));
   }
   RowsChangedFrom(form, first);
+  RecordRowChange(form.row_journal, RowChangeKind::kInserted, first, count);
 }
 
 std::pair<int, bool> ConnectionInForce(MainForm& form, int row) {

@@ -1,7 +1,9 @@
 // The rows of the test list: every change of a row goes through these
-// functions, which keep the selection on its row and drop the per-row scan
-// results below the change. The upward scans (the connection in force and
-// the nearest BCCH option) read those results, so walks stay linear.
+// functions, which keep the selection on its row, drop the per-row scan
+// results below the change and record the change in the form's row journal
+// (editor/row_journal.h), which the window's list follows. Nothing else
+// writes `form.set.rows`. The upward scans (the connection in force and the
+// nearest BCCH option) read the scan results, so walks stay linear.
 #pragma once
 
 #include <string>
@@ -18,11 +20,10 @@ void SetRowText(MainForm& form, int row, std::string text);
 int InsertRow(MainForm& form, int at, std::string text);
 // Removes a row; removing the selected row leaves no row selected.
 void RemoveRow(MainForm& form, int row);
+// Takes row `from` out and inserts it at `to` (a removal and an insertion).
+void MoveRow(MainForm& form, int from, int to);
 void ClearRows(MainForm& form);
 void AppendRows(MainForm& form, std::vector<std::string> rows);
-// For changes made to `form.set.rows` directly: drops the scan results from
-// `row` on.
-void RowsChangedFrom(MainForm& form, int row);
 
 // ConnectionInForce(row): the connect option of the row or, when it has
 // none, of the nearest step above it in the same group (-1 for none), and

@@ -16,6 +16,7 @@
 #include "editor/file_commands.h"
 #include "editor/form_fixture.h"
 #include "editor/interlocks.h"
+#include "editor/row_mirror.h"
 #include "model/cfg_file.h"
 #include "support/temp_dir.h"
 
@@ -163,9 +164,14 @@ struct Session {
     SetTestListIndex(form, 1);
     SetTestName(form, "A2");
     ui.messages.clear();
+    list = AddRowReader(form.row_journal, false);
+    history = AddRowReader(form.row_journal, true);
   }
   RecordingUi ui;
   MainForm form;
+  // Readers of the row journal as the window's list and an undo history.
+  RowReaderId list = -1;
+  RowReaderId history = -1;
 };
 
 struct Command {
@@ -210,6 +216,18 @@ TEST_P(OutOfMemoryTest, StoppedCommandLeavesAWholeEditableSavableTestSet) {
     if (!failed) {
       EXPECT_TRUE(completed);
       break;
+    }
+    {
+      // Whatever stopped where, the journal still leads from the rows before
+      // to the rows after, both ways.
+      SCOPED_TRACE(std::string(command.name) + ", journal, allocation " + std::to_string(n));
+      std::vector<std::string> mirror = before;
+      test::FollowRows(mirror, s.form, s.list);
+      EXPECT_EQ(s.form.set.rows, mirror);
+      const UnreadRowChanges history = PeekRowChanges(s.form.row_journal, s.history);
+      if (!history.missed) {
+        EXPECT_EQ(before, test::RowsBefore(s.form.set.rows, history.changes));
+      }
     }
     if (completed) continue;  // the command dealt with the failure itself
     ++stops;

@@ -103,10 +103,10 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
     EXPECT_EQ(c.entries, Entries(c.menu)) << c.menu->title().toStdString();
   }
   // The menu actions the window hands out are the specified entries.
-  EXPECT_EQ("Save File &As", window.fileAction(4)->text());
-  EXPECT_EQ("CA&BLE Test Header", window.testAction(7)->text());
-  EXPECT_EQ("&Download", window.comAction(1)->text());
-  EXPECT_EQ("Release from Mobile", window.standardAction(4)->text());
+  EXPECT_EQ("Save File &As", window.mnuFile(kFileSaveAs)->text());
+  EXPECT_EQ("CA&BLE Test Header", window.mnuTest(kTestCableHeader)->text());
+  EXPECT_EQ("&Download", window.mnuCom(kComDownload)->text());
+  EXPECT_EQ("Release from Mobile", window.mnuStandard(4)->text());
 }
 
 TEST_F(CaptionsTest, ChosenComPortAloneIsCheckedAndStoredInTheSettingsFile) {
@@ -126,7 +126,8 @@ TEST_F(CaptionsTest, ChosenComPortAloneIsCheckedAndStoredInTheSettingsFile) {
 TEST(StandardTestsMenu, WithoutTheSettingsFileOffersNoTestAvailable) {
   QTemporaryDir empty;
   test::ModalDriver driver;
-  test::ScriptedWindow window;
+  test::ScriptedServices services;
+  MainWindow window(services);
   window.form().AboutShown = true;
   driver.ThenPressOk();
   window.Start("", empty.path().toStdString() + "/");
@@ -161,77 +162,77 @@ TEST_F(CaptionsTest, ControlsByIndex) {
     const char* caption;
   };
   const Case cases[] = {
-      {window.chkCall(0), "Call from Mobile"},
-      {window.chkCall(1), "Call from Base "},
-      {window.chkCall(2), "GPRS Attach"},
-      {window.chkCall(3), "Location Update"},
-      {window.chkCall(4), "Data Call from Mobile"},
-      {window.chkCall(5), "VGCS Call from Mobile"},
-      {window.chkCall(6), "VGCS Call from Base "},
-      {window.chkCall(7), "Data Call from Base"},
-      {window.chkCall(8), "SMS Call from Mobile"},
-      {window.chkCall(9), "SMS Call from Base"},
-      {window.chkRelease(0), "Release from Mobile"},
-      {window.chkRelease(1), "Release from Base"},
-      {window.chkRelease(2), "GPRS Detach"},
-      {window.chkMeas(0), "Audio Loop FR or EFR"},
-      {window.chkMeas(1), "Power Level"},
-      {window.chkMeas(2), "RMS Vector"},
-      {window.chkMeas(3), "Peak Vector"},
-      {window.chkMeas(4), "Frequency"},
-      {window.chkMeas(5), "Burst Len"},
-      {window.chkMeas(6), "Rx Level"},
-      {window.chkMeas(7), "Rx Qual"},
-      {window.chkMeas(8), "Power/Time Template"},
-      {window.chkMeas(9), "BER/FER"},
-      {window.chkMeas(10), "Question Box"},
-      {window.chkMeas(11), "Input Box"},
-      {window.chkMeas(12), "Info"},
-      {window.chkMeas(13), "Audio Loop FR"},
-      {window.chkMeas(14), "Audio Loop EFR"},
-      {window.chkMeas(15), "Timing Advance"},
-      {window.chkMeas(16), "BLER USF"},
-      {window.chkMeas(17), "BLER BCS"},
+      {Steps().ChkCall(kCallFromMobile), "Call from Mobile"},
+      {Steps().ChkCall(kCallFromBase), "Call from Base "},
+      {Steps().ChkCall(kGprsAttach), "GPRS Attach"},
+      {Steps().ChkCall(kLocationUpdate), "Location Update"},
+      {Steps().ChkCall(kDataCallFromMobile), "Data Call from Mobile"},
+      {Steps().ChkCall(kVgcsCallFromMobile), "VGCS Call from Mobile"},
+      {Steps().ChkCall(kVgcsCallFromBase), "VGCS Call from Base "},
+      {Steps().ChkCall(kDataCallFromBase), "Data Call from Base"},
+      {Steps().ChkCall(kSmsCallFromMobile), "SMS Call from Mobile"},
+      {Steps().ChkCall(kSmsCallFromBase), "SMS Call from Base"},
+      {Steps().ChkRelease(kReleaseFromMobile), "Release from Mobile"},
+      {Steps().ChkRelease(kReleaseFromBase), "Release from Base"},
+      {Steps().ChkRelease(kGprsDetach), "GPRS Detach"},
+      {Steps().ChkMeas(kAudioLoop), "Audio Loop FR or EFR"},
+      {Steps().ChkMeas(kPowerLevel), "Power Level"},
+      {Steps().ChkMeas(kRmsVector), "RMS Vector"},
+      {Steps().ChkMeas(kPeakVector), "Peak Vector"},
+      {Steps().ChkMeas(kFrequency), "Frequency"},
+      {Steps().ChkMeas(kBurstLen), "Burst Len"},
+      {Steps().ChkMeas(kRxLevel), "Rx Level"},
+      {Steps().ChkMeas(kRxQual), "Rx Qual"},
+      {Steps().ChkMeas(kPowerTimeTemplate), "Power/Time Template"},
+      {Steps().ChkMeas(kBerFer), "BER/FER"},
+      {Steps().ChkMeas(kQuestionBox), "Question Box"},
+      {Steps().ChkMeas(kInputBox), "Input Box"},
+      {Steps().ChkMeas(kInfo), "Info"},
+      {Steps().ChkMeas(kAudioLoopFr), "Audio Loop FR"},
+      {Steps().ChkMeas(kAudioLoopEfr), "Audio Loop EFR"},
+      {Steps().ChkMeas(kTimingAdvance), "Timing Advance"},
+      {Steps().ChkMeas(kBlerUsf), "BLER USF"},
+      {Steps().ChkMeas(kBlerBcs), "BLER BCS"},
       // GSM system 1 names the BCCH bands.
-      {window.chkBcch(0), "GSM 900"},
-      {window.chkBcch(1), "GSM 1800"},
-      {window.chkBcch(2), "GSM 1900"},
-      {window.chkBcch(3), "GSM 1900"},
-      {window.optSystem(1), "850/900"},
-      {window.optSystem(2), "1800"},
-      {window.optSystem(3), "1900"},
-      {window.optSystem(4), "850/900/1800"},
-      {window.optSystem(5), "850/900/1900"},
-      {window.optSystem(6), "850/900/1800+1900"},
-      {window.optSystem(7), "850/900/1900+1800"},
-      {window.optSystem(8), "900/1800+850/1900"},
-      {window.optFail(0), "End of Test"},
-      {window.optFail(1), "Next Step"},
-      {window.optFail(2), "Continue"},
-      {window.btnText(0), "BER"},
-      {window.btnText(1), "Text"},
-      {window.btnText(2), "Text"},
-      {window.btnText(3), "Text"},
-      {window.btnText(4), "BLER"},
-      {window.btnText(6), "Text"},
-      {window.btnText(8), "Text"},
-      {window.btnSettings(0), "L&imits"},
-      {window.btnSettings(1), "P&arameter"},
+      {Steps().ChkBCCH(kBcchFirstBand), "GSM 900"},
+      {Steps().ChkBCCH(kBcchSecondBand), "GSM 1800"},
+      {Steps().ChkBCCH(kBcchThirdBand), "GSM 1900"},
+      {Steps().ChkBCCH(kBcchGsm1900), "GSM 1900"},
+      {Steps().OptSystem(kSystem850_900), "850/900"},
+      {Steps().OptSystem(kSystem1800), "1800"},
+      {Steps().OptSystem(kSystem1900), "1900"},
+      {Steps().OptSystem(kSystem850_900_1800), "850/900/1800"},
+      {Steps().OptSystem(kSystem850_900_1900), "850/900/1900"},
+      {Steps().OptSystem(kSystem850_900_1800Plus1900), "850/900/1800+1900"},
+      {Steps().OptSystem(kSystem850_900_1900Plus1800), "850/900/1900+1800"},
+      {Steps().OptSystem(kSystem900_1800Plus850_1900), "900/1800+850/1900"},
+      {Steps().OptFail(kFailEndOfTest), "End of Test"},
+      {Steps().OptFail(kFailNextStep), "Next Step"},
+      {Steps().OptFail(kFailContinue), "Continue"},
+      {Steps().BtnText(kBtnBer), "BER"},
+      {Steps().BtnText(kBtnConnectText), "Text"},
+      {Steps().BtnText(kBtnReleaseText), "Text"},
+      {Steps().BtnText(kBtnAudioText), "Text"},
+      {Steps().BtnText(kBtnBler), "BLER"},
+      {Steps().BtnText(kBtnQuestionText), "Text"},
+      {Steps().BtnText(kBtnInputText), "Text"},
+      {Steps().BtnSettings(kBtnLimits), "L&imits"},
+      {Steps().BtnSettings(kBtnParameter), "P&arameter"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.caption, c.widget->text());
 
   QStringList models;
-  for (int i = 0; i < window.testSet()->count(); ++i) models << window.testSet()->itemText(i);
+  for (int i = 0; i < window.TestSet()->count(); ++i) models << window.TestSet()->itemText(i);
   EXPECT_EQ(QStringList({"7150", "7250", "7250R", "7252 GPRS Go/NoGo", "7252 GPRS Meas."}), models);
 }
 
 TEST_F(CaptionsTest, TitleNamesTheFileElseTheProgram) {
   EXPECT_EQ(QString::fromStdString((dir / "CABLE_AIR.CFG").string()), window.windowTitle());
-  window.fileAction(0)->trigger();
+  window.mnuFile(kFileNew)->trigger();
   EXPECT_EQ("Tarnvik 7366 Utility Software ", window.windowTitle());
   const std::filesystem::path cfg = dir / "GPRS_7252.CFG";
-  window.chosen_files.push_back(cfg.string());
-  window.fileAction(1)->trigger();
+  services.chosen_files.push_back(cfg.string());
+  window.mnuFile(kFileLoad)->trigger();
   EXPECT_EQ(QString::fromStdString(cfg.string()), window.windowTitle());
   EXPECT_TRUE(driver.texts.empty());
 }

@@ -18,7 +18,7 @@ struct CloseTest : MainWindowFixture {
 };
 
 TEST_F(CloseTest, UnsavedChangesAskAndCancelKeepsTheWindowOpen) {
-  test::TypeInto(window.testSetName(), "Changed");
+  test::TypeInto(window.TestSetName(), "Changed");
   ASSERT_TRUE(window.form().set.modified);
 
   test::ThenAnswer(driver, seen, QMessageBox::Cancel);
@@ -34,13 +34,13 @@ TEST_F(CloseTest, UnsavedChangesAskAndCancelKeepsTheWindowOpen) {
   EXPECT_TRUE(window.close());
   EXPECT_EQ(2u, seen.size());
   EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ("Changed", window.testSetName()->text());
+  EXPECT_EQ("Changed", window.TestSetName()->text());
   // No: the file on disk keeps its old name.
   EXPECT_NE(std::string::npos, test::ReadBytes(dir / "CABLE_AIR.CFG").find("Final Cable Check"));
 }
 
 TEST_F(CloseTest, YesSavesBeforeClosing) {
-  test::TypeInto(window.testSetName(), "Saved On Quit");
+  test::TypeInto(window.TestSetName(), "Saved On Quit");
   test::ThenAnswer(driver, seen, QMessageBox::Yes);
   EXPECT_TRUE(window.close());
   ASSERT_EQ(1u, seen.size());
@@ -56,8 +56,8 @@ TEST_F(CloseTest, UnchangedTestSetClosesWithoutAsking) {
 
 TEST_F(CloseTest, InvalidRfLevelKeepsTheWindowOpenFromTheQuitCommand) {
   ClickRow(1);
-  test::TypeInto(window.txtSetting(0), "-5");
-  window.fileAction(9)->trigger();  // "&Quit Program"
+  test::TypeInto(Steps().TxtSetting(kRfLevel), "-5");
+  window.mnuFile(kFileQuit)->trigger();
   QTest::qWait(20);
   ASSERT_EQ(1u, driver.texts.size());
   EXPECT_EQ("Insert Value between -117 and -38", driver.texts[0]);

@@ -37,21 +37,27 @@ TEST_F(DialogButtonsTest, EveryButtonOpensItsDialog) {
     const char* title;
   };
   const Case cases[] = {
-      {1, {}, window.btnSettings(0), "Limits"},
-      {1, {window.chkMeas(9)}, window.btnText(0), "BER/FER"},
-      {1, {}, window.btnText(1), "Call from Mobile"},
-      {1, {window.chkRelease(0)}, window.btnText(2), "Release from Mobile"},
-      {1, {window.chkMeas(13)}, window.btnText(3), "Audio Loopback"},
-      {1, {window.chkMeas(10)}, window.btnText(6), "Question"},
-      {1, {window.chkMeas(11)}, window.btnText(8), "Input"},
-      {2, {}, window.btnSettings(1), "Network Parameter"},
-      {4, {window.chkCall(2), window.chkMeas(16)}, window.btnText(4), "BLER-USF / BLER-BCS"},
+      {1, {}, Steps().BtnSettings(kBtnLimits), "Limits"},
+      {1, {Steps().ChkMeas(kBerFer)}, Steps().BtnText(kBtnBer), "BER/FER"},
+      {1, {}, Steps().BtnText(kBtnConnectText), "Call from Mobile"},
+      {1,
+       {Steps().ChkRelease(kReleaseFromMobile)},
+       Steps().BtnText(kBtnReleaseText),
+       "Release from Mobile"},
+      {1, {Steps().ChkMeas(kAudioLoopFr)}, Steps().BtnText(kBtnAudioText), "Audio Loopback"},
+      {1, {Steps().ChkMeas(kQuestionBox)}, Steps().BtnText(kBtnQuestionText), "Question"},
+      {1, {Steps().ChkMeas(kInputBox)}, Steps().BtnText(kBtnInputText), "Input"},
+      {2, {}, Steps().BtnSettings(kBtnParameter), "Network Parameter"},
+      {4,
+       {Steps().ChkCall(kGprsAttach), Steps().ChkMeas(kBlerUsf)},
+       Steps().BtnText(kBtnBler),
+       "BLER-USF / BLER-BCS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    if (window.testSet()->currentIndex() != c.model) ChooseModel(c.model);
+    if (window.TestSet()->currentIndex() != c.model) ChooseModel(c.model);
     ClickRow(1);  // "Call from Mobile"
-    ASSERT_EQ("Call from Mobile", window.testName()->text());
+    ASSERT_EQ("Call from Mobile", Steps().TestName()->text());
     for (QAbstractButton* option : c.options) Click(option);
     ASSERT_TRUE(c.button->isVisible());
     const std::string texts = window.form().CurrentStepTexts;

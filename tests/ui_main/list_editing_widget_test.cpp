@@ -27,16 +27,16 @@ struct ListEditingTest : MainWindowFixture {
 TEST_F(ListEditingTest, MoveUpAndDownFollowTheSelectedRow) {
   const QStringList before = Shown();
   ClickRow(2);
-  window.testAction(11)->trigger();  // "Move Test &Up"
+  window.mnuTest(kTestMoveUp)->trigger();
   QStringList expected = before;
   expected.swapItemsAt(1, 2);
   EXPECT_EQ(expected, Shown());
-  EXPECT_EQ(1, window.testList()->currentIndex().row());
-  EXPECT_EQ(before[2], window.testName()->text());
+  EXPECT_EQ(1, window.TestList()->currentIndex().row());
+  EXPECT_EQ(before[2], Steps().TestName()->text());
 
   ClickRow(RowsShown() - 1);
   const QStringList at_end = Shown();
-  window.testAction(12)->trigger();  // "Move Test &Down" on the last row
+  window.mnuTest(kTestMoveDown)->trigger();  // on the last row
   EXPECT_EQ(at_end, Shown());
   EXPECT_TRUE(driver.texts.empty()) << "silently";
 }
@@ -45,7 +45,7 @@ TEST_F(ListEditingTest, RemoveAsksAndNoKeepsTheRow) {
   const QStringList before = Shown();
   ClickRow(2);
   test::ThenAnswer(driver, seen, QMessageBox::No);
-  window.testAction(3)->trigger();
+  window.mnuTest(kTestRemove)->trigger();
   ASSERT_EQ(1u, seen.size());
   EXPECT_EQ("Remove Test", seen[0].title);
   EXPECT_EQ("Are you sure?", seen[0].text);
@@ -54,17 +54,17 @@ TEST_F(ListEditingTest, RemoveAsksAndNoKeepsTheRow) {
 
   ClickRow(2);
   test::ThenAnswer(driver, seen, QMessageBox::Yes);
-  window.testAction(3)->trigger();
+  window.mnuTest(kTestRemove)->trigger();
   QStringList expected = before;
   expected.removeAt(2);
   EXPECT_EQ(expected, Shown());
-  EXPECT_EQ("", window.testName()->text()) << "no step shown";
+  EXPECT_EQ("", Steps().TestName()->text()) << "no step shown";
 }
 
 TEST_F(ListEditingTest, ClearAsksAndYesEmptiesTheList) {
   const QStringList before = Shown();
   test::ThenAnswer(driver, seen, QMessageBox::No);
-  window.testAction(4)->trigger();  // "C&lear Testlist"
+  window.mnuTest(kTestClear)->trigger();
   ASSERT_EQ(1u, seen.size());
   EXPECT_EQ("Clear Testlist", seen[0].title);
   EXPECT_EQ("All Test Steps will be removed! Are you sure?", seen[0].text);
@@ -72,40 +72,40 @@ TEST_F(ListEditingTest, ClearAsksAndYesEmptiesTheList) {
   EXPECT_EQ(before, Shown());
 
   test::ThenAnswer(driver, seen, QMessageBox::Yes);
-  window.testAction(4)->trigger();
+  window.mnuTest(kTestClear)->trigger();
   EXPECT_EQ(0, RowsShown());
   EXPECT_TRUE(window.form().set.modified);
 }
 
 TEST_F(ListEditingTest, CopyWithoutSelectionAsksToChooseATest) {
   const QStringList before = Shown();
-  window.testAction(2)->trigger();
+  window.mnuTest(kTestCopy)->trigger();
   ASSERT_EQ(1u, driver.texts.size());
   EXPECT_EQ("Choose Test first in Listbox", driver.texts[0]);
   EXPECT_EQ(before, Shown());
 
   ClickRow(1);
-  window.testAction(2)->trigger();
+  window.mnuTest(kTestCopy)->trigger();
   ASSERT_EQ(before.size() + 1, Shown().size());
   EXPECT_EQ(before[1], RowShown(2));
-  EXPECT_EQ(2, window.testList()->currentIndex().row());
+  EXPECT_EQ(2, window.TestList()->currentIndex().row());
 }
 
 TEST_F(ListEditingTest, AClickOnTheRowStillHighlightedAfterACancelledNewShowsIt) {
   ClickRow(1);
-  test::TypeInto(window.testName(), "Renamed");
+  test::TypeInto(Steps().TestName(), "Renamed");
   test::ThenAnswer(driver, seen, QMessageBox::Cancel);
-  window.fileAction(0)->trigger();  // "&New"
+  window.mnuFile(kFileNew)->trigger();
   ASSERT_EQ(1u, seen.size());
   EXPECT_EQ("File not saved! Save?", seen[0].text);
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  ASSERT_EQ(1, window.testList()->currentIndex().row());
+  ASSERT_EQ(1, window.TestList()->currentIndex().row());
 
   ClickRow(1);
-  EXPECT_EQ("Renamed", window.testName()->text());
-  EXPECT_TRUE(window.testName()->isEnabled());
-  test::TypeInto(window.testName(), "Again");
+  EXPECT_EQ("Renamed", Steps().TestName()->text());
+  EXPECT_TRUE(Steps().TestName()->isEnabled());
+  test::TypeInto(Steps().TestName(), "Again");
   EXPECT_EQ("Again", RowShown(1));
 }
 
@@ -122,7 +122,7 @@ void TypeText(QWidget* box, const QString& text) {
 
 TEST_F(ListEditingTest, NameBoxesKeepOutTheRecordSeparators) {
   ClickRow(1);
-  QLineEdit* name = window.testName();
+  QLineEdit* name = Steps().TestName();
   test::TypeInto(name, "Ab");
   name->setCursorPosition(1);
   TypeText(name, QString::fromUtf8("·x•"));
@@ -131,7 +131,7 @@ TEST_F(ListEditingTest, NameBoxesKeepOutTheRecordSeparators) {
   EXPECT_EQ("Axb", RowShown(1));
   EXPECT_EQ("Axb", window.form().TestName.text);
 
-  QLineEdit* set_name = window.testSetName();
+  QLineEdit* set_name = window.TestSetName();
   test::TypeInto(set_name, "Set");
   TypeText(set_name, QString::fromUtf8("·•1"));
   EXPECT_EQ("Set1", set_name->text());
@@ -140,38 +140,39 @@ TEST_F(ListEditingTest, NameBoxesKeepOutTheRecordSeparators) {
 
 TEST_F(ListEditingTest, ClickOnAnotherRowWithAnInvalidSettingKeepsTheStep) {
   ClickRow(1);
-  const QString name = window.testName()->text();
-  test::TypeInto(window.txtSetting(8), "11");  // wait time above 10 s
+  const QString name = Steps().TestName()->text();
+  test::TypeInto(Steps().TxtSetting(kWaitTime), "11");  // wait time above 10 s
   ClickRow(3);
   ASSERT_EQ(1u, driver.texts.size());
   EXPECT_EQ("Insert Value between 0 and 10", driver.texts[0]);
-  EXPECT_EQ(1, window.testList()->currentIndex().row());
-  EXPECT_EQ(name, window.testName()->text());
-  EXPECT_EQ("11", window.txtSetting(8)->text());
+  EXPECT_EQ(1, window.TestList()->currentIndex().row());
+  EXPECT_EQ(name, Steps().TestName()->text());
+  EXPECT_EQ("11", Steps().TxtSetting(kWaitTime)->text());
 
   // Corrected, the next click moves on.
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  test::TypeInto(window.txtSetting(8), "3");
+  test::TypeInto(Steps().TxtSetting(kWaitTime), "3");
   ClickRow(3);
-  EXPECT_EQ(3, window.testList()->currentIndex().row());
+  EXPECT_EQ(3, window.TestList()->currentIndex().row());
   EXPECT_EQ(1u, driver.texts.size());
   ClickRow(1);
-  EXPECT_EQ("3", window.txtSetting(8)->text());
+  EXPECT_EQ("3", Steps().TxtSetting(kWaitTime)->text());
 }
 
 TEST_F(ListEditingTest, LeavingAnInvalidBoxShowsItsMessageOnceAndTakesTheFocusBack) {
   ClickRow(1);
-  test::TypeInto(window.txtSetting(2), "25");  // BCCH power level
-  QTest::keyClick(window.txtSetting(2), Qt::Key_Tab);
+  test::TypeInto(Steps().TxtSetting(kBcchPowerLevel), "25");
+  QTest::keyClick(Steps().TxtSetting(kBcchPowerLevel), Qt::Key_Tab);
   QApplication::setActiveWindow(&window);  // back from the message box
-  for (int i = 0; i < 100 && QApplication::focusWidget() != window.txtSetting(2); ++i) {
+  for (int i = 0; i < 100 && QApplication::focusWidget() != Steps().TxtSetting(kBcchPowerLevel);
+       ++i) {
     QTest::qWait(5);
   }
   ASSERT_EQ(1u, driver.texts.size());
   EXPECT_EQ("Insert value between 0 and 19 or 29 and 31", driver.texts[0]);
-  EXPECT_EQ(window.txtSetting(2), QApplication::focusWidget());
-  EXPECT_EQ("25", window.txtSetting(2)->text());
+  EXPECT_EQ(Steps().TxtSetting(kBcchPowerLevel), QApplication::focusWidget());
+  EXPECT_EQ("25", Steps().TxtSetting(kBcchPowerLevel)->text());
 }
 
 }  // namespace

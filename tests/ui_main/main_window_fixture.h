@@ -1,6 +1,6 @@
-// Drives the main window with real input events: a window whose file dialog
-// and viewer are scripted, a copy of the example folder to start in, and
-// clicks on the list rows, check boxes and option buttons.
+// Drives the main window with real input events: a window whose file dialog,
+// viewer and download are scripted, a copy of the example folder to start
+// in, and clicks on the list rows, check boxes and option buttons.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "modal_driver.h"
+#include "ui/common/qt_text.h"
 #include "ui/main/main_window.h"
-#include "ui/qt_text.h"
 
 namespace t7366::test {
 
-// The main window with the file dialog answered from a queue and the viewer
-// and the download recorded.
-class ScriptedWindow : public ui::MainWindow {
+// The window's services with the file dialog answered from a queue and the
+// viewer and the download recorded; message boxes and dialogs are real.
+class ScriptedServices : public ui::QtUiServices {
  public:
   std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override {
     file_dialogs.push_back(dialog);
@@ -110,13 +110,13 @@ struct MainWindowFixture : ::testing::Test {
 
   // The text a list row shows.
   QString RowShown(int row) const {
-    QAbstractItemModel* model = window.testList()->model();
+    QAbstractItemModel* model = window.TestList()->model();
     return model->data(model->index(row, 0), Qt::DisplayRole).toString();
   }
-  int RowsShown() const { return window.testList()->model()->rowCount(); }
+  int RowsShown() const { return window.TestList()->model()->rowCount(); }
 
   void ClickRow(int row) {
-    QListView* view = window.testList();
+    QListView* view = window.TestList();
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     const QRect rect = view->visualRect(index);
@@ -142,7 +142,7 @@ struct MainWindowFixture : ::testing::Test {
   // drop-down list does: each step raises the model change. (A mouse pick
   // in the pop-up list depends on its timing on a loaded machine.)
   void ChooseModel(int row) {
-    QComboBox* combo = window.testSet();
+    QComboBox* combo = window.TestSet();
     combo->setFocus(Qt::OtherFocusReason);
     for (int guard = 0; guard < 10 && combo->currentIndex() != row; ++guard) {
       QTest::keyClick(combo, combo->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
@@ -150,11 +150,14 @@ struct MainWindowFixture : ::testing::Test {
     EXPECT_EQ(row, combo->currentIndex());
   }
 
+  ui::StepFrames& Steps() const { return window.Steps(); }
+
   QTemporaryDir temp;
   std::filesystem::path dir;
   ModalDriver driver;
   std::vector<SeenBox> seen;
-  ScriptedWindow window;
+  ScriptedServices services;
+  ui::MainWindow window{services};
 };
 
 }  // namespace t7366::test

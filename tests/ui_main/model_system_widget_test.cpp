@@ -31,7 +31,7 @@ struct ModelSystemTest : MainWindowFixture {
     MainWindowFixture::SetUp();
     StartWindow((dir / "CABLE_AIR.CFG").string());
     ClickRow(1);  // "Call from Mobile"
-    ASSERT_EQ("Call from Mobile", window.testName()->text());
+    ASSERT_EQ("Call from Mobile", Steps().TestName()->text());
   }
 };
 
@@ -53,22 +53,22 @@ TEST_F(ModelSystemTest, ModelsDisableWhatTheyDoNotOffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     ChooseModel(c.model);
-    EXPECT_EQ(c.model, window.testSet()->currentIndex());
-    for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(c.model, window.TestSet()->currentIndex());
+    for (int i = 0; i < kCallCount; ++i) {
       const bool disabled =
           std::find(c.calls_disabled.begin(), c.calls_disabled.end(), i) != c.calls_disabled.end();
-      EXPECT_EQ(!disabled, window.chkCall(i)->isEnabled()) << "ChkCall " << i;
+      EXPECT_EQ(!disabled, Steps().ChkCall(i)->isEnabled()) << "ChkCall " << i;
     }
-    EXPECT_EQ(!c.detach_disabled, window.chkRelease(2)->isEnabled());
-    EXPECT_EQ(!c.timing_advance_disabled, window.chkMeas(15)->isEnabled());
-    EXPECT_EQ(c.parameter_shown, window.btnSettings(1)->isVisible());
+    EXPECT_EQ(!c.detach_disabled, Steps().ChkRelease(kGprsDetach)->isEnabled());
+    EXPECT_EQ(!c.timing_advance_disabled, Steps().ChkMeas(kTimingAdvance)->isEnabled());
+    EXPECT_EQ(c.parameter_shown, Steps().BtnSettings(kBtnParameter)->isVisible());
   }
   // The walk over every step ends on the last one; the first call kept its
   // option through all the walks.
-  EXPECT_EQ(RowsShown() - 1, window.testList()->currentIndex().row());
+  EXPECT_EQ(RowsShown() - 1, window.TestList()->currentIndex().row());
   ClickRow(1);
-  EXPECT_EQ("Call from Mobile", window.testName()->text());
-  EXPECT_TRUE(window.chkCall(0)->isChecked());
+  EXPECT_EQ("Call from Mobile", Steps().TestName()->text());
+  EXPECT_TRUE(Steps().ChkCall(kCallFromMobile)->isChecked());
 }
 
 TEST_F(ModelSystemTest, SystemsNameTheBcchBandsAndShowTheFrame) {
@@ -108,19 +108,19 @@ TEST_F(ModelSystemTest, SystemsNameTheBcchBandsAndShowTheFrame) {
   ASSERT_NE(nullptr, frame);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.system);
-    Click(window.optSystem(c.system));
-    EXPECT_TRUE(window.optSystem(c.system)->isChecked());
+    Click(Steps().OptSystem(c.system));
+    EXPECT_TRUE(Steps().OptSystem(c.system)->isChecked());
     EXPECT_EQ(c.system >= 4, frame->isVisible());
     if (c.system <= 5) {
-      EXPECT_EQ(c.channels, Items(window.tchList(3)));
+      EXPECT_EQ(c.channels, Items(Steps().TCHList(kTchChannels)));
     }
     if (c.system < 4) continue;
-    EXPECT_EQ(c.band0, window.chkBcch(0)->text());
-    EXPECT_EQ(c.band1, window.chkBcch(1)->text());
-    EXPECT_EQ(c.band2, window.chkBcch(2)->text());
-    EXPECT_EQ("GSM 1900", window.chkBcch(3)->text());
-    EXPECT_EQ(c.band2_shown, window.chkBcch(2)->isVisible());
-    EXPECT_EQ(c.band3_shown, window.chkBcch(3)->isVisible());
+    EXPECT_EQ(c.band0, Steps().ChkBCCH(kBcchFirstBand)->text());
+    EXPECT_EQ(c.band1, Steps().ChkBCCH(kBcchSecondBand)->text());
+    EXPECT_EQ(c.band2, Steps().ChkBCCH(kBcchThirdBand)->text());
+    EXPECT_EQ("GSM 1900", Steps().ChkBCCH(kBcchGsm1900)->text());
+    EXPECT_EQ(c.band2_shown, Steps().ChkBCCH(kBcchThirdBand)->isVisible());
+    EXPECT_EQ(c.band3_shown, Steps().ChkBCCH(kBcchGsm1900)->isVisible());
   }
   // Power control levels 0..19 and 29..31 on every system.
   QStringList levels;
@@ -128,46 +128,47 @@ TEST_F(ModelSystemTest, SystemsNameTheBcchBandsAndShowTheFrame) {
   levels << "29"
          << "30"
          << "31";
-  EXPECT_EQ(levels, Items(window.tchList(4)));
+  EXPECT_EQ(levels, Items(Steps().TCHList(kTchPowerLevels)));
 }
 
 TEST_F(ModelSystemTest, RfLevelIsClampedToTheNewSystem) {
-  ChooseModel(1);  // "7250"
-  Click(window.optSystem(1));
+  ChooseModel(kModel7250);
+  Click(Steps().OptSystem(kSystem850_900));
   ClickRow(1);
-  test::TypeInto(window.txtSetting(0), "-40");
-  QTest::keyClick(window.txtSetting(0), Qt::Key_Tab);
-  EXPECT_EQ("-40.0", window.txtSetting(0)->text());
+  test::TypeInto(Steps().TxtSetting(kRfLevel), "-40");
+  QTest::keyClick(Steps().TxtSetting(kRfLevel), Qt::Key_Tab);
+  EXPECT_EQ("-40.0", Steps().TxtSetting(kRfLevel)->text());
   EXPECT_TRUE(driver.texts.empty());
-  Click(window.optSystem(2));
+  Click(Steps().OptSystem(kSystem1800));
   ClickRow(1);
-  EXPECT_EQ("-44", window.txtSetting(0)->text());
+  EXPECT_EQ("-44", Steps().TxtSetting(kRfLevel)->text());
   EXPECT_TRUE(driver.texts.empty()) << "corrected silently";
 }
 
 TEST_F(ModelSystemTest, Model7150ClampsTheLowRfLevel) {
-  ChooseModel(1);
-  Click(window.optSystem(1));
+  ChooseModel(kModel7250);
+  Click(Steps().OptSystem(kSystem850_900));
   ClickRow(1);
-  test::TypeInto(window.txtSetting(0), "-112");
-  QTest::keyClick(window.txtSetting(0), Qt::Key_Tab);
-  EXPECT_EQ("-112.0", window.txtSetting(0)->text());
-  ChooseModel(0);
+  test::TypeInto(Steps().TxtSetting(kRfLevel), "-112");
+  QTest::keyClick(Steps().TxtSetting(kRfLevel), Qt::Key_Tab);
+  EXPECT_EQ("-112.0", Steps().TxtSetting(kRfLevel)->text());
+  ChooseModel(kModel7150);
   ClickRow(1);
-  EXPECT_EQ("-110", window.txtSetting(0)->text());
+  EXPECT_EQ("-110", Steps().TxtSetting(kRfLevel)->text());
   EXPECT_TRUE(driver.texts.empty());
 }
 
 TEST_F(ModelSystemTest, SwitchingTo7150DisablesGprsAttachThatWasChecked) {
-  ChooseModel(3);
+  ChooseModel(kModel7252GprsGoNoGo);
   ClickRow(1);
-  Click(window.chkCall(2));
-  ASSERT_TRUE(window.chkCall(2)->isChecked());
-  EXPECT_TRUE(window.chkRelease(2)->isChecked()) << "GPRS Detach follows GPRS Attach on model 3";
-  ChooseModel(0);
+  Click(Steps().ChkCall(kGprsAttach));
+  ASSERT_TRUE(Steps().ChkCall(kGprsAttach)->isChecked());
+  EXPECT_TRUE(Steps().ChkRelease(kGprsDetach)->isChecked())
+      << "GPRS Detach follows GPRS Attach on model 3";
+  ChooseModel(kModel7150);
   ClickRow(1);
-  EXPECT_FALSE(window.chkCall(2)->isEnabled());
-  EXPECT_TRUE(window.chkCall(2)->isChecked());
+  EXPECT_FALSE(Steps().ChkCall(kGprsAttach)->isEnabled());
+  EXPECT_TRUE(Steps().ChkCall(kGprsAttach)->isChecked());
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ struct OutOfMemoryWidgetTest : MainWindowFixture {
     MainWindowFixture::SetUp();
     StartWindow((dir / "CABLE_AIR.CFG").string());
     ClickRow(1);
-    test::TypeInto(window.testName(), "Renamed");
+    test::TypeInto(Steps().TestName(), "Renamed");
   }
   void SaveAndExpectTheRename() {
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.fileAction(3)->trigger();  // "&Save File"
+    window.mnuFile(kFileSave)->trigger();
     EXPECT_FALSE(window.form().set.modified);
     EXPECT_NE(std::string::npos, test::ReadBytes(dir / "CABLE_AIR.CFG").find("Renamed"));
   }
@@ -34,15 +34,15 @@ struct OutOfMemoryWidgetTest : MainWindowFixture {
 TEST_F(OutOfMemoryWidgetTest, ACommandThatRunsOutOfMemoryIsStoppedAndTheWindowGoesOn) {
   // A compile that asks for more memory than there is, with the busy cursor on.
   window.form().compile_test_set = [this](bool) {
-    window.SetBusyCursor(true);
+    services.SetBusyCursor(true);
     throw std::bad_alloc();
   };
   driver.ThenPressOk();
-  window.fileAction(6)->trigger();  // "&Print"
+  window.mnuFile(kFilePrint)->trigger();
   ASSERT_EQ(1u, driver.texts.size());
   EXPECT_EQ(ToQt(kOutOfMemoryText), driver.texts[0]);
   EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
-  EXPECT_EQ("Renamed", window.testName()->text());
+  EXPECT_EQ("Renamed", Steps().TestName()->text());
   EXPECT_EQ("Renamed", RowShown(1));
   EXPECT_TRUE(window.form().set.modified);
   SaveAndExpectTheRename();
@@ -67,7 +67,7 @@ TEST_F(OutOfMemoryWidgetTest, ADialogThatRunsOutOfMemoryClosesAndStoresNothing) 
     QTimer::singleShot(0, ok_button, [ok_button] { QTest::mouseClick(ok_button, Qt::LeftButton); });
   });
   driver.ThenPressOk();
-  QTest::mouseClick(window.btnSettings(0), Qt::LeftButton);  // "L&imits"
+  QTest::mouseClick(Steps().BtnSettings(kBtnLimits), Qt::LeftButton);
   EXPECT_TRUE(driver.AllHandled());
   ASSERT_EQ(1u, driver.texts.size());
   EXPECT_EQ(ToQt(kDialogOutOfMemoryText), driver.texts[0]);

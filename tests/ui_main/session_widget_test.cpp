@@ -44,111 +44,111 @@ TEST_F(SessionTest, NewTestSetThroughEveryDialogToSavedFileAndGoldenPlainScript)
   ASSERT_EQ(1, window.form().set.model) << "the example settings choose the 7250";
 
   // A new, named test set on the GSM system 850/900/1800.
-  window.fileAction(0)->trigger();
+  window.mnuFile(kFileNew)->trigger();
   EXPECT_EQ(0, RowsShown());
-  TypeInto(window.testSetName(), "Bench Session");
+  TypeInto(window.TestSetName(), "Bench Session");
   EXPECT_EQ("Bench Session", window.form().set.name);
-  Click(window.optSystem(4));
-  EXPECT_TRUE(window.optSystem(4)->isChecked());
-  EXPECT_FALSE(window.optSystem(1)->isChecked());
+  Click(Steps().OptSystem(kSystem850_900_1800));
+  EXPECT_TRUE(Steps().OptSystem(kSystem850_900_1800)->isChecked());
+  EXPECT_FALSE(Steps().OptSystem(kSystem850_900)->isChecked());
 
   // The CABLE header from the menu, then a new step below it.
-  window.testAction(7)->trigger();
+  window.mnuTest(kTestCableHeader)->trigger();
   ASSERT_EQ(1, RowsShown());
   EXPECT_EQ("-------------- CABLE Test Group --------------", RowShown(0));
   ClickRow(0);
-  window.testAction(1)->trigger();
+  window.mnuTest(kTestAdd)->trigger();
   ASSERT_EQ(2, RowsShown());
   EXPECT_EQ("New Test", RowShown(1));
-  EXPECT_EQ(1, window.testList()->currentIndex().row());
-  EXPECT_EQ("New Test", window.testName()->text());
+  EXPECT_EQ(1, window.TestList()->currentIndex().row());
+  EXPECT_EQ("New Test", Steps().TestName()->text());
 
   // The step is renamed while typing and sets up a call with measurements.
-  TypeInto(window.testName(), "Call Setup");
+  TypeInto(Steps().TestName(), "Call Setup");
   EXPECT_EQ("Call Setup", RowShown(1));
-  EXPECT_FALSE(window.btnText(1)->isVisible());
-  Click(window.chkCall(0));
-  EXPECT_TRUE(window.chkCall(0)->isChecked());
-  EXPECT_TRUE(window.btnText(1)->isVisible());
-  Click(window.chkBcch(1));
-  Click(window.chkBcch(0));
-  EXPECT_TRUE(window.chkBcch(0)->isChecked());
-  EXPECT_FALSE(window.chkBcch(1)->isChecked()) << "one BCCH band at a time";
-  for (int meas : {1, 4, 9}) Click(window.chkMeas(meas));
-  EXPECT_TRUE(window.btnText(0)->isVisible());
-  Click(window.optFail(1));
-  ClickItem(window.tchList(3), 0);
-  ClickItem(window.tchList(4), 5);
-  ClickItem(window.tchList(4), 10);
+  EXPECT_FALSE(Steps().BtnText(kBtnConnectText)->isVisible());
+  Click(Steps().ChkCall(kCallFromMobile));
+  EXPECT_TRUE(Steps().ChkCall(kCallFromMobile)->isChecked());
+  EXPECT_TRUE(Steps().BtnText(kBtnConnectText)->isVisible());
+  Click(Steps().ChkBCCH(kBcchSecondBand));
+  Click(Steps().ChkBCCH(kBcchFirstBand));
+  EXPECT_TRUE(Steps().ChkBCCH(kBcchFirstBand)->isChecked());
+  EXPECT_FALSE(Steps().ChkBCCH(kBcchSecondBand)->isChecked()) << "one BCCH band at a time";
+  for (int meas : {kPowerLevel, kFrequency, kBerFer}) Click(Steps().ChkMeas(meas));
+  EXPECT_TRUE(Steps().BtnText(kBtnBer)->isVisible());
+  Click(Steps().OptFail(kFailNextStep));
+  ClickItem(Steps().TCHList(kTchChannels), 0);
+  ClickItem(Steps().TCHList(kTchPowerLevels), 5);
+  ClickItem(Steps().TCHList(kTchPowerLevels), 10);
 
   // An RF level above the range is refused by a menu command until corrected.
-  TypeInto(window.txtSetting(0), "-20");
-  window.testAction(1)->trigger();
+  TypeInto(Steps().TxtSetting(kRfLevel), "-20");
+  window.mnuTest(kTestAdd)->trigger();
   ASSERT_EQ(1u, driver.texts.size());
   EXPECT_EQ("Insert Value between -117 and -44", driver.texts[0]);
   EXPECT_EQ("Tarnvik 7366 Utility Software", driver.titles[0]);
   EXPECT_EQ(2, RowsShown()) << "no step added";
   Activate(&window);  // the window manager gives the window back the keyboard
-  for (int i = 0; i < 100 && QApplication::focusWidget() != window.txtSetting(0); ++i) {
+  for (int i = 0; i < 100 && QApplication::focusWidget() != Steps().TxtSetting(kRfLevel); ++i) {
     QTest::qWait(5);
   }
-  EXPECT_EQ(window.txtSetting(0), QApplication::focusWidget());
-  EXPECT_EQ("-20", window.txtSetting(0)->text());
-  TypeInto(window.txtSetting(0), "-60");
-  QTest::keyClick(window.txtSetting(0), Qt::Key_Return);  // Enter moves on like Tab
-  EXPECT_EQ("-60.0", window.txtSetting(0)->text());
-  EXPECT_NE(window.txtSetting(0), QApplication::focusWidget());
-  TypeInto(window.txtSetting(2), "5");
-  TypeInto(window.txtSetting(8), "2");
-  QTest::keyClick(window.txtSetting(8), Qt::Key_Tab);
+  EXPECT_EQ(Steps().TxtSetting(kRfLevel), QApplication::focusWidget());
+  EXPECT_EQ("-20", Steps().TxtSetting(kRfLevel)->text());
+  TypeInto(Steps().TxtSetting(kRfLevel), "-60");
+  QTest::keyClick(Steps().TxtSetting(kRfLevel), Qt::Key_Return);  // Enter moves on like Tab
+  EXPECT_EQ("-60.0", Steps().TxtSetting(kRfLevel)->text());
+  EXPECT_NE(Steps().TxtSetting(kRfLevel), QApplication::focusWidget());
+  TypeInto(Steps().TxtSetting(kBcchPowerLevel), "5");
+  TypeInto(Steps().TxtSetting(kWaitTime), "2");
+  QTest::keyClick(Steps().TxtSetting(kWaitTime), Qt::Key_Tab);
 
   // The four dialogs, each from its button.
   ThenDialog([](QWidget* d) {
     TypeInto(Find<QLineEdit>(d, "PLLimit_5"), "2.5");
     TypeInto(Find<QLineEdit>(d, "MSLimit_3"), "90");
   });
-  QTest::mouseClick(window.btnSettings(0), Qt::LeftButton);
+  QTest::mouseClick(Steps().BtnSettings(kBtnLimits), Qt::LeftButton);
   ThenDialog([](QWidget* d) {
     TypeInto(Find<QLineEdit>(d, "Tbox_0"), "dial");
     QTest::mouseClick(Find<QPlainTextEdit>(d, "Tbox_1"), Qt::LeftButton);
     QTest::keyClicks(Find<QPlainTextEdit>(d, "Tbox_1"), "Dial 112 and press Send");
   });
-  QTest::mouseClick(window.btnText(1), Qt::LeftButton);
+  QTest::mouseClick(Steps().BtnText(kBtnConnectText), Qt::LeftButton);
   ThenDialog([](QWidget* d) {
     TypeInto(Find<QLineEdit>(d, "BERLevel_0"), "-100");
     TypeInto(Find<QLineEdit>(d, "BERFERsample_0"), "10000");
   });
-  QTest::mouseClick(window.btnText(0), Qt::LeftButton);
+  QTest::mouseClick(Steps().BtnText(kBtnBer), Qt::LeftButton);
   Activate(&window);
 
   // A standard test below it, changed to a release from the base.
-  window.standardAction(4)->trigger();
+  window.mnuStandard(4)->trigger();
   ASSERT_EQ(3, RowsShown());
   EXPECT_EQ("Release from Mobile", RowShown(2));
-  EXPECT_EQ(2, window.testList()->currentIndex().row());
-  EXPECT_TRUE(window.chkRelease(0)->isChecked());
-  Click(window.chkRelease(1));
-  EXPECT_FALSE(window.chkRelease(0)->isChecked());
-  EXPECT_FALSE(window.btnText(2)->isVisible());
-  TypeInto(window.txtSetting(0), "-60");
-  TypeInto(window.txtSetting(2), "5");
+  EXPECT_EQ(2, window.TestList()->currentIndex().row());
+  EXPECT_TRUE(Steps().ChkRelease(kReleaseFromMobile)->isChecked());
+  Click(Steps().ChkRelease(kReleaseFromBase));
+  EXPECT_FALSE(Steps().ChkRelease(kReleaseFromMobile)->isChecked());
+  EXPECT_FALSE(Steps().BtnText(kBtnReleaseText)->isVisible());
+  TypeInto(Steps().TxtSetting(kRfLevel), "-60");
+  TypeInto(Steps().TxtSetting(kBcchPowerLevel), "5");
   // The template's channel B and level 10 give way to channel A and level 5.
-  ClickItem(window.tchList(3), 1);
-  ClickItem(window.tchList(4), 10);
-  ClickItem(window.tchList(3), 0);
-  ClickItem(window.tchList(4), 5);
-  EXPECT_EQ("-60.0", window.txtSetting(0)->text());
+  ClickItem(Steps().TCHList(kTchChannels), 1);
+  ClickItem(Steps().TCHList(kTchPowerLevels), 10);
+  ClickItem(Steps().TCHList(kTchChannels), 0);
+  ClickItem(Steps().TCHList(kTchPowerLevels), 5);
+  EXPECT_EQ("-60.0", Steps().TxtSetting(kRfLevel)->text());
 
   // The network codes exist for the 7250R only.
-  EXPECT_FALSE(window.btnSettings(1)->isVisible());
-  ChooseModel(2);
-  EXPECT_EQ("7250R", window.testSet()->currentText());
-  ASSERT_TRUE(window.btnSettings(1)->isVisible());
+  EXPECT_FALSE(Steps().BtnSettings(kBtnParameter)->isVisible());
+  ChooseModel(kModel7250R);
+  EXPECT_EQ("7250R", window.TestSet()->currentText());
+  ASSERT_TRUE(Steps().BtnSettings(kBtnParameter)->isVisible());
   ThenDialog([](QWidget* d) {
     TypeInto(Find<QLineEdit>(d, "MCC"), "262");
     TypeInto(Find<QLineEdit>(d, "MNC"), "2");
   });
-  QTest::mouseClick(window.btnSettings(1), Qt::LeftButton);
+  QTest::mouseClick(Steps().BtnSettings(kBtnParameter), Qt::LeftButton);
   EXPECT_TRUE(driver.AllHandled());
   const std::vector<QString> titles = {"Limits", "Call from Mobile", "BER/FER",
                                        "Network Parameter"};
@@ -159,24 +159,24 @@ TEST_F(SessionTest, NewTestSetThroughEveryDialogToSavedFileAndGoldenPlainScript)
 
   // Saved under a chosen name.
   const std::filesystem::path cfg = dir / "SESSION.CFG";
-  window.chosen_files.push_back(cfg.string());
-  window.fileAction(4)->trigger();
-  ASSERT_EQ(1u, window.file_dialogs.size());
-  EXPECT_EQ("File Save As", window.file_dialogs[0].title);
+  services.chosen_files.push_back(cfg.string());
+  window.mnuFile(kFileSaveAs)->trigger();
+  ASSERT_EQ(1u, services.file_dialogs.size());
+  EXPECT_EQ("File Save As", services.file_dialogs[0].title);
   ASSERT_TRUE(std::filesystem::exists(cfg));
   EXPECT_FALSE(window.form().set.modified);
 
   // Download: compiled, the question answered Yes, the plain script shown.
   test::ThenAnswer(driver, seen, QMessageBox::Yes);
-  window.comAction(1)->trigger();
+  window.mnuCom(kComDownload)->trigger();
   Activate(&window);
   ASSERT_EQ(1u, seen.size());
   EXPECT_EQ("Download", seen[0].title);
   EXPECT_EQ("File succesfully compiled! Start download?", seen[0].text);
   EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen[0].buttons);
   const std::filesystem::path dld = dir / "SESSION.DLD";
-  EXPECT_EQ(std::vector<std::string>{dld.string()}, window.viewed);
-  EXPECT_TRUE(window.downloaded.empty()) << "a plain script is viewed, not downloaded";
+  EXPECT_EQ(std::vector<std::string>{dld.string()}, services.viewed);
+  EXPECT_TRUE(services.downloaded.empty()) << "a plain script is viewed, not downloaded";
   const std::string script = test::ReadBytes(dld);
   const std::string golden = test::ReadBytes(std::filesystem::path(GOLDEN_DIR) / "session.DLD");
   ASSERT_FALSE(golden.empty());

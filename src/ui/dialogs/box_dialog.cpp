@@ -1,27 +1,16 @@
 #include "ui/dialogs/box_dialog.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "model/names.h"
+#include "ui/common/message_box.h"
+#include "ui/common/widget_sync.h"
 
 namespace t7366::ui {
-
-void ShowDialogMessage(QWidget* parent, const MessageBoxSpec& message) {
-  const std::string_view title = message.title.empty() ? kProgramTitle : message.title;
-  QMessageBox box(QMessageBox::NoIcon, ToQt(title), ToQt(message.text), QMessageBox::Ok, parent);
-  box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.exec();
-}
 
 bool ExecOverCopy(QWidget* parent, std::string& current_step_texts,
                   const std::function<std::unique_ptr<QDialog>(std::string&)>& make) {
@@ -29,7 +18,7 @@ bool ExecOverCopy(QWidget* parent, std::string& current_step_texts,
   const std::unique_ptr<QDialog> dialog = make(texts);
   if (!dialog) return false;
   const auto* box = static_cast<const BoxDialog*>(dialog.get());
-  if (box->opening_message) ShowDialogMessage(parent, *box->opening_message);
+  if (box->opening_message) ExecMessageBox(parent, *box->opening_message);
   if (dialog->exec() != QDialog::Accepted) return false;
   current_step_texts.swap(texts);
   return true;
@@ -41,15 +30,17 @@ QLabel* MakeLabel(std::string_view cp1252, QWidget* buddy, QWidget* parent) {
   return label;
 }
 
-BoxDialog::BoxDialog(QWidget* parent) : QDialog(parent) {
+BoxDialog::BoxDialog(QWidget* parent) : QDialog(parent), focus_filter_(new BoxFocusFilter(this)) {
   setModal(true);
+  focus_filter_->key_pressed = [this](int) { ok_press_check_failed_ = false; };
+  focus_filter_->leave = [this](int id, QWidget* now) { BoxLeft(id, now); };
 }
 
 void BoxDialog::StopOutOfMemory() {
   if (closing_) return;
   closing_ = true;
   RunUnlessOutOfMemory(
-      [this] { ShowDialogMessage(this, dialogs::OkMessage(std::string(kDialogOutOfMemoryText))); },
+      [this] { ExecMessageBox(this, dialogs::OkMessage(std::string(kDialogOutOfMemoryText))); },
       [] {});
   reject();
 }
@@ -57,8 +48,7 @@ void BoxDialog::StopOutOfMemory() {
 void BoxDialog::AddBox(int id, QWidget* box) {
   box_ids_[box] = id;
   boxes_[id] = box;
-  box->installEventFilter(this);
-  if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) multi->setTabChangesFocus(true);
+  focus_filter_->CheckOnLeave(box, id);
 }
 
 QWidget* BoxDialog::Box(int id) const {
@@ -122,13 +112,6 @@ void BoxDialog::SetHighlighted(QWidget* box, bool highlighted) {
   box->setPalette(palette);
 }
 
-void BoxDialog::SyncText(QLineEdit* edit, std::string_view cp1252) {
-  const QString text = ToQt(cp1252);
-  if (edit->text() == text) return;
-  const QSignalBlocker block(edit);
-  edit->setText(text);
-}
-
 void BoxDialog::FocusBox(int id) {
   QWidget* box = Box(id);
   if (box == nullptr) return;
@@ -141,7 +124,7 @@ void BoxDialog::FocusBox(int id) {
 void BoxDialog::Apply(const dialogs::DialogStep& step) {
   if (callbacks.render) callbacks.render();
   if (step.message) {
-    ShowDialogMessage(this, *step.message);
+    ExecMessageBox(this, *step.message);
     activateWindow();  // back from the message box
   }
   if (step.focus_box >= 0) FocusBox(step.focus_box);
@@ -163,34 +146,11 @@ void BoxDialog::OkClicked() {
   Guard([&] { Apply(callbacks.ok(FocusedBox(), check_failed)); });
 }
 
-bool BoxDialog::eventFilter(QObject* watched, QEvent* event) {
-  const auto it = box_ids_.find(watched);
-  if (it == box_ids_.end()) return QDialog::eventFilter(watched, event);
-  const int id = it->second;
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    ok_press_check_failed_ = false;
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const bool multi_line = qobject_cast<QPlainTextEdit*>(static_cast<QWidget*>(watched));
-    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (enter && !multi_line && plain) {
-      // Enter moves on to the next control, as Tab does.
-      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-      QCoreApplication::sendEvent(watched, &tab);
-      return true;
-    }
-    return false;
-  }
-  if (event->type() != QEvent::FocusOut) return false;
-  const auto* focus = static_cast<QFocusEvent*>(event);
-  if (closing_ || refocusing_ || checking_ || !callbacks.leave) return false;
-  if (focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason) {
-    return false;
-  }
-  // Only a move to another control of this dialog checks the box; a move to
-  // Cancel does not, so that Cancel always closes the dialog.
-  QWidget* now = QApplication::focusWidget();
-  if (now == nullptr || now == cancel_ || now->window() != this) return false;
+void BoxDialog::BoxLeft(int id, QWidget* now) {
+  if (closing_ || refocusing_ || checking_ || !callbacks.leave) return;
+  // A move to Cancel does not check the box, so that Cancel always closes
+  // the dialog.
+  if (now == cancel_) return;
   checking_ = true;
   Guard([&] {
     const dialogs::DialogStep step = callbacks.leave(id);
@@ -198,7 +158,6 @@ bool BoxDialog::eventFilter(QObject* watched, QEvent* event) {
     ok_press_check_failed_ = step.result != kInRange && now == ok_ && !closing_;
   });
   checking_ = false;
-  return false;
 }
 
 void BoxDialog::done(int result) {

@@ -1,6 +1,7 @@
 // The machinery the four dialogs share on Qt: boxes checked when they lose
-// the focus, Enter acting as Tab, the range message, the focus returned to
-// a box, OK and Cancel, and the cyan highlight.
+// the focus and Enter acting as Tab (ui/common/box_focus.h), the range
+// message, the focus returned to a box, OK and Cancel, and the cyan
+// highlight.
 #pragma once
 
 #include <QDialog>
@@ -17,7 +18,8 @@
 
 #include "editor/dialogs/box_check.h"
 #include "model/out_of_memory.h"
-#include "ui/qt_text.h"
+#include "ui/common/box_focus.h"
+#include "ui/common/qt_text.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -26,10 +28,7 @@ class QLineEdit;
 
 namespace t7366::ui {
 
-// Windows-1252 text to Qt and back: ToQt and FromQt of ui/qt_text.h.
-
-// The OK-only message box with the program title.
-void ShowDialogMessage(QWidget* parent, const MessageBoxSpec& message);
+// Windows-1252 text to Qt and back: ToQt and FromQt of ui/common/qt_text.h.
 
 // Shows a parameter dialog modally over a copy of the step's texts, after
 // its opening message if it has one. The copy replaces the texts only when
@@ -89,11 +88,8 @@ class BoxDialog : public QDialog {
 
   // Cyan background for a highlighted box.
   static void SetHighlighted(QWidget* box, bool highlighted);
-  // Sets a line edit's text without raising its edit signals.
-  static void SyncText(QLineEdit* edit, std::string_view cp1252);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;
 
  private:
@@ -101,8 +97,10 @@ class BoxDialog : public QDialog {
   void SetButtons(QPushButton* ok, QPushButton* cancel);
   void OkClicked();
   void FocusBox(int id);
+  void BoxLeft(int id, QWidget* now);
 
   std::vector<std::shared_ptr<void>> owned_;
+  BoxFocusFilter* focus_filter_ = nullptr;
   std::map<QObject*, int> box_ids_;
   std::map<int, QWidget*> boxes_;
   QPushButton* ok_ = nullptr;

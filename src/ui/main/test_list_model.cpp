@@ -1,18 +1,31 @@
 #include "ui/main/test_list_model.h"
 
+#include <algorithm>
+
 #include "model/out_of_memory.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
 namespace t7366::ui {
 
+TestListModel::TestListModel(MainForm& form, QObject* parent)
+    : QAbstractListModel(parent),
+      form_(form),
+      reader_(AddRowReader(form.row_journal, false)),
+      shown_rows_(static_cast<int>(form.set.rows.size())) {}
+
+TestListModel::~TestListModel() {
+  RemoveRowReader(form_.row_journal, reader_);
+}
+
 int TestListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : shown_rows_;
 }
 
 QVariant TestListModel::data(const QModelIndex& index, int role) const {
+  const std::vector<std::string>& rows = form_.set.rows;
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_rows_ ||
-      index.row() >= static_cast<int>(rows_.size())) {
+      index.row() >= static_cast<int>(rows.size())) {
     return {};
   }
   QVariant shown;
@@ -20,22 +33,77 @@ QVariant TestListModel::data(const QModelIndex& index, int role) const {
   RunUnlessOutOfMemory(
       [&] {
         const std::string utf8 =
-            Cp1252ToUtf8(RowCaption(rows_[static_cast<std::size_t>(index.row())]));
+            Cp1252ToUtf8(RowCaption(rows[static_cast<std::size_t>(index.row())]));
         shown = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
       },
       [] {});
   return shown;
 }
 
-void TestListModel::Refresh() {
-  const int now = static_cast<int>(rows_.size());
-  if (now != shown_rows_) {
-    beginResetModel();
-    shown_rows_ = now;
-    endResetModel();
-  } else if (now > 0) {
-    emit dataChanged(index(0), index(now - 1), {Qt::DisplayRole});
+void TestListModel::Reset() {
+  beginResetModel();
+  shown_rows_ = static_cast<int>(form_.set.rows.size());
+  endResetModel();
+}
+
+namespace {
+
+// Whether a change can be told to the views as it is, with `shown` rows.
+bool Fits(const RowChange& change, int shown) {
+  if (change.first < 0 || change.count <= 0) return false;
+  switch (change.kind) {
+    case RowChangeKind::kInserted:
+      return change.first <= shown;
+    case RowChangeKind::kRemoved:
+    case RowChangeKind::kChanged:
+      return change.first + change.count <= shown;
+    case RowChangeKind::kReset:
+      break;
   }
+  return false;
+}
+
+}  // namespace
+
+void TestListModel::Sync() {
+  const UnreadRowChanges unread = PeekRowChanges(form_.row_journal, reader_);
+  // A replaced list, or changes this model cannot place, are shown afresh.
+  bool afresh = unread.missed;
+  for (const RowChange& change : unread.changes) {
+    if (afresh) break;
+    if (change.kind == RowChangeKind::kReset) {
+      afresh = true;
+      break;
+    }
+    if (change.count == 0 && change.first >= 0) continue;
+    if (!Fits(change, shown_rows_)) {
+      afresh = true;
+      break;
+    }
+    const int last = change.first + change.count - 1;
+    switch (change.kind) {
+      case RowChangeKind::kInserted:
+        beginInsertRows(QModelIndex(), change.first, last);
+        shown_rows_ += change.count;
+        endInsertRows();
+        break;
+      case RowChangeKind::kRemoved:
+        beginRemoveRows(QModelIndex(), change.first, last);
+        shown_rows_ -= change.count;
+        endRemoveRows();
+        break;
+      case RowChangeKind::kChanged:
+        emit dataChanged(index(change.first), index(last), {Qt::DisplayRole});
+        break;
+      case RowChangeKind::kReset:
+        break;
+    }
+  }
+  MarkRowChangesRead(form_.row_journal, reader_);
+  // The journal is the only way the rows change; should the count still
+  // disagree, the views start again from the rows rather than show a wrong
+  // one.
+  if (afresh || shown_rows_ != static_cast<int>(form_.set.rows.size())) Reset();
 }
 
 }  // namespace t7366::ui

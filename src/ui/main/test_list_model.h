@@ -1,10 +1,13 @@
-// The test list as a Qt list model over the editor's rows: each row shows its
-// visible part (the step name or the group header caption).
+// The test list as a Qt list model over the form's rows: each row shows its
+// visible part (the step name or the group header caption). The model
+// follows the rows through the form's row journal, so that the views hear
+// of exactly the rows inserted, removed or changed, and of a reset only when
+// the whole list was replaced.
 #pragma once
 
 #include <QAbstractListModel>
-#include <string>
-#include <vector>
+
+#include "editor/main_form.h"
 
 namespace t7366::ui {
 
@@ -12,19 +15,21 @@ class TestListModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  explicit TestListModel(const std::vector<std::string>& rows, QObject* parent = nullptr)
-      : QAbstractListModel(parent), rows_(rows), shown_rows_(static_cast<int>(rows.size())) {}
+  // The form must outlive the model.
+  explicit TestListModel(MainForm& form, QObject* parent = nullptr);
+  ~TestListModel() override;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
-  // Tells the views what changed since the last call: a reset when the
-  // number of rows changed, else a repaint of the rows (only the visible
-  // ones are drawn again).
-  void Refresh();
+  // Tells the views what changed in the rows since the last call.
+  void Sync();
 
  private:
-  const std::vector<std::string>& rows_;
+  void Reset();
+
+  MainForm& form_;
+  RowReaderId reader_;
   int shown_rows_;
 };
 

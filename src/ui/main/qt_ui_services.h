@@ -1,0 +1,47 @@
+// UiServices on Qt for the main window: message boxes and the file dialog
+// over the window, the busy cursor, the focus of the window's boxes, the
+// text viewer, the four parameter dialogs over the form, and the download
+// hand-off. A test overrides the parts that would leave the program (the
+// file dialog, the viewer, the download) and keeps the rest.
+#pragma once
+
+#include "editor/ui_services.h"
+
+namespace t7366::ui {
+
+class MainWindow;
+
+class QtUiServices : public UiServices {
+ public:
+  QtUiServices() = default;
+  ~QtUiServices() override;
+  QtUiServices(const QtUiServices&) = delete;
+  QtUiServices& operator=(const QtUiServices&) = delete;
+
+  // The window served: the parent of the boxes and dialogs, the owner of
+  // the form they edit and of the widgets that take the focus. Set by the
+  // window itself.
+  void Attach(MainWindow* window) { window_ = window; }
+
+  // Takes back every busy cursor still on (after a handler was stopped).
+  void EndBusyCursor();
+
+  MsgResult ShowMessage(const MessageBoxSpec& box) override;
+  std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override;
+  bool StartViewer(const std::string& path) override;
+  void SetBusyCursor(bool busy) override;
+  void FocusControl(const ControlRef& control) override;
+  void OpenLimitsDialog() override;
+  void OpenNetworkParameterDialog() override;
+  void OpenTextDialog() override;
+  void OpenBerDialog() override;
+  void StartDownload(const std::string& script_path, int com_port, int baud_rate) override;
+  void OpenCommWindow() override;
+  void CloseMainWindow() override;
+
+ private:
+  MainWindow* window_ = nullptr;
+  int busy_depth_ = 0;
+};
+
+}  // namespace t7366::ui
