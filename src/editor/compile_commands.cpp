@@ -87,6 +87,9 @@ CheckResult CheckTestSet(MainForm& form) {
   MainForm copy = form;
   copy.ui = &ui;
   copy.compile_test_set = nullptr;
+  // The copy's row changes have no reader: the window's list and the undo
+  // history follow the real rows only.
+  copy.row_journal = RowJournal();
 
   std::vector<CompileError> found;
   // A setting of the step shown that the commands would refuse is a problem
