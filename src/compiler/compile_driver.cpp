@@ -98,18 +98,6 @@ void ReportOpenConnection(CompileRun& run, int last_step_row) {
   ReportCompileError(run, "Last Test Step needs a Release");
 }
 
-// The viewer of a listing or of a plain script could not be started.
-std::string ViewerMissingMessage(const std::string& path, bool listing) {
-#ifdef _WIN32
-  static_cast<void>(listing);
-  return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
-#else
-  // Elsewhere no program of that name is looked for, so none is named.
-  return std::string("No text viewer found to show the ") + (listing ? "listing" : "script") +
-         ". It was written to " + path + ".";
-#endif
-}
-
 // Writes the output file without ever leaving it half-written. When the file
 // cannot be replaced the person is told and, after the OK, one more attempt
 // is made; when that fails too the run ends as aborted.
@@ -284,7 +272,9 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     outcome.bytes = std::move(run.listing_text);
     if (options.capture_bytes) return finish(true);
     if (!WriteOutputFile(run, path, outcome.bytes)) return finish(false);
-    if (options.interactive && !host.StartViewer(path)) Tell(run, ViewerMissingMessage(path, true));
+    if (options.interactive && !host.ShowOutput(path, true)) {
+      Tell(run, ViewerMissingMessage(path, true));
+    }
     return finish(true);
   }
 
@@ -322,13 +312,24 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   if (host.ShowMessage(question) == MsgResult::kNo) pending.clear();
   // A plain script is shown in the viewer instead of being downloaded.
   if (!pending.empty() && encoding == 0) {
-    if (!host.StartViewer(pending)) Tell(run, ViewerMissingMessage(pending, false));
+    if (!host.ShowOutput(pending, false)) Tell(run, ViewerMissingMessage(pending, false));
     pending.clear();
   }
   finish(true);
 }
 
 }  // namespace
+
+std::string ViewerMissingMessage(const std::string& path, bool listing) {
+#ifdef _WIN32
+  static_cast<void>(listing);
+  return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
+#else
+  // Elsewhere no program of that name is looked for, so none is named.
+  return std::string("No text viewer found to show the ") + (listing ? "listing" : "script") +
+         ". It was written to " + path + ".";
+#endif
+}
 
 CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options) {
   CompileOutcome outcome;

@@ -54,8 +54,9 @@ class CompileHost {
   // The person.
   virtual MsgResult ShowMessage(const MessageBoxSpec& box) = 0;
   virtual void SetBusyCursor(bool busy) = 0;
-  // Starts the text viewer for a file without waiting; false when it cannot.
-  virtual bool StartViewer(const std::string& path) = 0;
+  // Shows the listing (`listing`) or plain script just written, without
+  // waiting; false when no viewer could be started.
+  virtual bool ShowOutput(const std::string& path, bool listing) = 0;
 
   // The plain-text command-line switch.
   virtual bool PlainScriptRequested() const = 0;

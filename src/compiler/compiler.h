@@ -124,4 +124,8 @@ struct CompileOutcome {
 
 CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options = {});
 
+// What the person is told when no viewer of a listing (`listing`) or plain
+// script could be started: where the file is.
+std::string ViewerMissingMessage(const std::string& path, bool listing);
+
 }  // namespace t7366

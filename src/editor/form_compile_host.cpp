@@ -98,8 +98,12 @@ MsgResult FormCompileHost::ShowMessage(const MessageBoxSpec& box) {
 void FormCompileHost::SetBusyCursor(bool busy) {
   form_.ui->SetBusyCursor(busy);
 }
-bool FormCompileHost::StartViewer(const std::string& path) {
-  return form_.ui->StartViewer(path);
+bool FormCompileHost::ShowOutput(const std::string& path, bool listing) {
+  ListingSpec spec;
+  spec.path = path;
+  spec.test_set_name = form_.set.name;
+  spec.plain_script = !listing;
+  return form_.ui->ShowListing(spec);
 }
 
 bool FormCompileHost::PlainScriptRequested() const {

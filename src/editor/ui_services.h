@@ -16,6 +16,13 @@ namespace t7366 {
 inline constexpr std::string_view kConfigFileFilter =
     "Config Files (*.CFG)|*.cfg|All Files (*.*)|*.*";
 
+// A listing or plain script that a compile wrote, to be shown to the person.
+struct ListingSpec {
+  std::string path;
+  std::string test_set_name;  // heads the printed pages
+  bool plain_script = false;  // else the listing
+};
+
 struct FileDialogSpec {
   std::string title;
   std::string filter;        // "Description|pattern|Description|pattern"
@@ -33,6 +40,12 @@ class UiServices {
   virtual std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) = 0;
   // Starts the text viewer for a file without waiting; false when it cannot.
   virtual bool StartViewer(const std::string& path) = 0;
+  // Shows a listing or plain script without waiting: in the program's own
+  // listing window where the toolkit has one (one window per file, showing
+  // it again reloads it), else in the text viewer. False when nothing could
+  // be started, for the caller to say where the file is; a window that
+  // cannot read the file says so itself, as a viewer would.
+  virtual bool ShowListing(const ListingSpec& listing) { return StartViewer(listing.path); }
   virtual void SetBusyCursor(bool busy) = 0;
   virtual void FocusControl(const ControlRef& control) = 0;
 

@@ -286,6 +286,7 @@ TEST_F(CompileDriverTest, DownloadQuestionViewerAndPendingScript) {
     const CompileOutcome outcome = CompileTestSet(host, false);
     EXPECT_EQ(c.messages, Texts(host));
     EXPECT_EQ(c.viewed, host.viewed);
+    EXPECT_EQ(std::vector<bool>(c.viewed.size(), false), host.viewed_listing) << "a script";
     EXPECT_EQ(c.pending ? dld : "", outcome.download_script);
     EXPECT_EQ(c.faulty ? CompileEnding::kErrorsContinued : CompileEnding::kClean, outcome.ending);
     EXPECT_TRUE(FileExists(dld));  // No keeps the script on disk
@@ -332,6 +333,7 @@ TEST_F(CompileDriverTest, ListingIsWrittenAndViewed) {
     const std::string txt = Path("SET.TXT");
     EXPECT_EQ(txt, outcome.output_path);
     EXPECT_EQ(std::vector<std::string>{txt}, host.viewed);
+    EXPECT_EQ(std::vector<bool>{true}, host.viewed_listing);
     EXPECT_EQ(
         viewer ? std::vector<std::string>{} : std::vector<std::string>{ViewerMissing(txt, true)},
         Texts(host));

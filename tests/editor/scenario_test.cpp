@@ -174,7 +174,7 @@ TEST_P(TemplatePlanTest, CompilesWithoutErrors) {
   }
   EXPECT_EQ((std::vector<std::string>{
                 "message [Download] YesNo Information: File succesfully compiled! Start download?",
-                "viewer " + dir_.Path("PLAN.TXT")}),
+                "listing " + dir_.Path("PLAN.TXT") + " [Plan]"}),
             shown);
 }
 

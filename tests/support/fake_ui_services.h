@@ -53,7 +53,8 @@ class FakeUiServices : public UiServices {
   // "message [Title] YesNo Question: text" (title empty: the program title;
   // the text in UTF-8; an informative text follows after " / "),
   // "file open [Title] initial", "focus TxtSetting 0",
-  // "busy on", "viewer path", "dialog Limits", "download path 1 19200", ...
+  // "busy on", "viewer path", "listing path [test set name]" ("script ..."
+  // for a plain script), "dialog Limits", "download path 1 19200", ...
   std::vector<std::string> calls;
   std::vector<MessageBoxSpec> boxes;
 
@@ -95,6 +96,11 @@ class FakeUiServices : public UiServices {
 
   bool StartViewer(const std::string& path) override {
     calls.push_back("viewer " + path);
+    return viewer_starts;
+  }
+  bool ShowListing(const ListingSpec& listing) override {
+    calls.push_back(std::string(listing.plain_script ? "script " : "listing ") + listing.path +
+                    " [" + Cp1252ToUtf8(listing.test_set_name) + "]");
     return viewer_starts;
   }
   void SetBusyCursor(bool busy) override { calls.push_back(busy ? "busy on" : "busy off"); }

@@ -82,8 +82,9 @@ MsgResult RecordHost::ShowMessage(const MessageBoxSpec& box) {
   return answer;
 }
 
-bool RecordHost::StartViewer(const std::string& path) {
+bool RecordHost::ShowOutput(const std::string& path, bool listing) {
   viewed.push_back(path);
+  viewed_listing.push_back(listing);
   return viewer_available;
 }
 

@@ -55,7 +55,7 @@ class RecordHost : public CompileHost {
   // The person.
   MsgResult ShowMessage(const MessageBoxSpec& box) override;
   void SetBusyCursor(bool busy) override { busy_ = busy; }
-  bool StartViewer(const std::string& path) override;
+  bool ShowOutput(const std::string& path, bool listing) override;
 
   bool PlainScriptRequested() const override { return plain_; }
 
@@ -64,7 +64,8 @@ class RecordHost : public CompileHost {
   std::deque<MsgResult> answers;                          // next answers; empty: Yes (or OK)
   std::vector<MessageBoxSpec> messages;                   // every message shown
   std::function<void(const MessageBoxSpec&)> on_message;  // runs while a box is open
-  std::vector<std::string> viewed;                        // every viewer start
+  std::vector<std::string> viewed;                        // every file shown
+  std::vector<bool> viewed_listing;                       // ... whether it was the listing
   bool viewer_available = true;
   std::string save_as_name;  // the name "save as" gives the set
   int save_as_calls = 0;

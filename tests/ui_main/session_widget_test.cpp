@@ -11,6 +11,7 @@
 
 #include "main_window_fixture.h"
 #include "model/cfg_file.h"
+#include "ui/listing/listing_window.h"
 #include "widget_helpers.h"
 
 namespace t7366::ui {
@@ -175,7 +176,10 @@ TEST_F(SessionTest, NewTestSetThroughEveryDialogToSavedFileAndGoldenPlainScript)
   EXPECT_EQ("File succesfully compiled! Start download?", seen[0].text);
   EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen[0].buttons);
   const std::filesystem::path dld = dir / "SESSION.DLD";
-  EXPECT_EQ(std::vector<std::string>{dld.string()}, services.viewed);
+  const ListingWindow* shown = ListingWindow::Find(QString::fromStdString(dld.string()));
+  ASSERT_NE(nullptr, shown) << "the plain script is shown in the listing window";
+  EXPECT_EQ(test::ReadBytes(dld), shown->file().bytes);
+  EXPECT_TRUE(services.viewed.empty());
   EXPECT_TRUE(services.downloaded.empty()) << "a plain script is viewed, not downloaded";
   const std::string script = test::ReadBytes(dld);
   const std::string golden = test::ReadBytes(std::filesystem::path(GOLDEN_DIR) / "session.DLD");

@@ -1,5 +1,6 @@
 #include "ui/main/qt_ui_services.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialogs/parameter_dialogs.h"
+#include "ui/listing/listing_window.h"
 #include "ui/main/main_window.h"
 
 namespace t7366::ui {
@@ -27,7 +29,7 @@ MsgResult QtUiServices::ShowMessage(const MessageBoxSpec& box) {
   // The busy cursor must not hide the arrow over a question.
   const bool busy = busy_depth_ > 0;
   if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-  const MsgResult answer = ExecMessageBox(window_, box);
+  const MsgResult answer = ExecMessageBox(DialogParent(), box);
   if (busy) QGuiApplication::restoreOverrideCursor();
   return answer;
 }
@@ -37,16 +39,30 @@ std::optional<std::string> QtUiServices::ChooseFile(const FileDialogSpec& dialog
   const QString filter = QtFileFilter(dialog.filter);
   const QString initial = ToQt(dialog.initial_name);
   // The editor asks its own overwrite question.
-  const QString path = dialog.for_save
-                           ? QFileDialog::getSaveFileName(window_, title, initial, filter, nullptr,
-                                                          QFileDialog::DontConfirmOverwrite)
-                           : QFileDialog::getOpenFileName(window_, title, initial, filter);
+  const QString path =
+      dialog.for_save ? QFileDialog::getSaveFileName(DialogParent(), title, initial, filter,
+                                                     nullptr, QFileDialog::DontConfirmOverwrite)
+                      : QFileDialog::getOpenFileName(DialogParent(), title, initial, filter);
   if (path.isEmpty()) return std::nullopt;
   return FromQt(path);
 }
 
 bool QtUiServices::StartViewer(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+}
+
+bool QtUiServices::ShowListing(const ListingSpec& listing) {
+  // A file the window cannot read is reported by the window.
+  ListingWindow::Show(*this, window_, listing);
+  return true;
+}
+
+QWidget* QtUiServices::DialogParent() const {
+  QWidget* active = QApplication::activeWindow();
+  for (QWidget* owner = active; owner != nullptr; owner = owner->parentWidget()) {
+    if (owner == window_) return active;
+  }
+  return window_;
 }
 
 void QtUiServices::SetBusyCursor(bool busy) {

@@ -1,11 +1,15 @@
 // UiServices on Qt for the main window: message boxes and the file dialog
-// over the window, the busy cursor, the focus of the window's boxes, the
-// text viewer, the four parameter dialogs over the form, and the download
-// hand-off. A test overrides the parts that would leave the program (the
-// file dialog, the viewer, the download) and keeps the rest.
+// over the window (or over a window it owns, such as a listing, when the
+// person works there), the busy cursor, the focus of the window's boxes,
+// the text viewer and the listing window, the four parameter dialogs over
+// the form, and the download hand-off. A test overrides the parts that
+// would leave the program (the file dialog, the viewer, the download) and
+// keeps the rest.
 #pragma once
 
 #include "editor/ui_services.h"
+
+class QWidget;
 
 namespace t7366::ui {
 
@@ -29,6 +33,8 @@ class QtUiServices : public UiServices {
   MsgResult ShowMessage(const MessageBoxSpec& box) override;
   std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override;
   bool StartViewer(const std::string& path) override;
+  // The listing window (ui/listing), one per file.
+  bool ShowListing(const ListingSpec& listing) override;
   void SetBusyCursor(bool busy) override;
   void FocusControl(const ControlRef& control) override;
   void OpenLimitsDialog() override;
@@ -40,6 +46,10 @@ class QtUiServices : public UiServices {
   void CloseMainWindow() override;
 
  private:
+  // The window the person works in when it is the main window or one it
+  // owns, else the main window.
+  QWidget* DialogParent() const;
+
   MainWindow* window_ = nullptr;
   int busy_depth_ = 0;
 };

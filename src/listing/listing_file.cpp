@@ -1,0 +1,63 @@
+#include "listing/listing_file.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "compiler/compiler.h"
+#include "model/file_io.h"
+
+namespace t7366 {
+
+std::optional<std::string> ReadListingFile(ListingFile& file) {
+  ReadResult read = ReadWholeFile(file.spec.path);
+  if (!read.ok()) {
+    return DescribeReadFailure(file.spec.path, read,
+                               file.spec.plain_script ? "script file" : "listing");
+  }
+  file.bytes = std::move(read.bytes);
+  return std::nullopt;
+}
+
+std::optional<std::string> SaveListingAs(UiServices& ui, const ListingFile& file) {
+  FileDialogSpec dialog;
+  dialog.title = file.spec.plain_script ? "Save Script As" : "Save Listing As";
+  dialog.filter = file.spec.plain_script ? "Script Files (*.DLD)|*.dld|All Files (*.*)|*.*"
+                                         : "Text Files (*.TXT)|*.txt|All Files (*.*)|*.*";
+  dialog.initial_name = file.spec.path;
+  dialog.for_save = true;
+  std::string path;
+  for (;;) {
+    std::optional<std::string> chosen = ui.ChooseFile(dialog);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    path = std::move(*chosen);
+    if (!std::filesystem::path(path).filename().has_extension()) {
+      path += file.spec.plain_script ? ".DLD" : ".TXT";
+    }
+    if (!FileExists(path)) break;
+    // The same question as the test set's "Save File As".
+    MessageBoxSpec box;
+    box.text = "File already exist! Overwrite?";
+    box.title = path;
+    box.buttons = MsgButtons::kYesNo;
+    box.icon = MsgIcon::kQuestion;
+    box.default_button = MsgResult::kYes;
+    if (ui.ShowMessage(box) == MsgResult::kYes) break;
+    dialog.initial_name = path;
+  }
+  if (const WriteResult written = WriteFileSafely(path, file.bytes); !written.ok()) {
+    MessageBoxSpec box;
+    box.text = DescribeWriteFailure(path, written);
+    ui.ShowMessage(box);
+    return std::nullopt;
+  }
+  return path;
+}
+
+void OpenListingInTextEditor(UiServices& ui, const ListingFile& file) {
+  if (ui.StartViewer(file.spec.path)) return;
+  MessageBoxSpec box;
+  box.text = ViewerMissingMessage(file.spec.path, !file.spec.plain_script);
+  ui.ShowMessage(box);
+}
+
+}  // namespace t7366
