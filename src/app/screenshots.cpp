@@ -1,17 +1,23 @@
-// Saves pictures of the main window with a loaded step and of each dialog,
-// for the README. Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR
+// Saves pictures of the main window with a loaded step, of each dialog, and
+// of the listing window and its print preview, for the README.
+// Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 
 #include "editor/main_form.h"
-#include "ui/dialogs/parameter_dialogs.h"
-#include "ui/main/main_window.h"
 #include "ui/common/qt_text.h"
+#include "ui/dialogs/parameter_dialogs.h"
+#include "ui/listing/listing_window.h"
+#include "ui/main/main_window.h"
 
 namespace {
 
@@ -33,7 +39,16 @@ int main(int argc, char** argv) {
   }
   const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   QDir().mkpath(out);
-  QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
+  // The listing is written beside the test set: a copy of the examples
+  // keeps the source tree clean.
+  const QDir examples(QString::fromLocal8Bit(argv[2]));
+  QTemporaryDir work;
+  if (!work.isValid()) return 1;
+  for (const QString& name :
+       examples.entryList({QStringLiteral("*.CFG"), QStringLiteral("*.INI")})) {
+    QFile::copy(examples.filePath(name), QDir(work.path()).filePath(name));
+  }
+  QDir::setCurrent(work.path());
 
   t7366::ui::MainWindow window;
   window.form().AboutShown = true;  // no About box over the picture
@@ -51,5 +66,20 @@ int main(int argc, char** argv) {
     ok = Save(*dialogs[i], out + "/dialog-" + names[i] + ".png") && ok;
     dialogs[i]->hide();
   }
+
+  // "&Print": the listing in its window, a match found, and its pages.
+  window.mnuFile(t7366::kFilePrint)->trigger();
+  t7366::ui::ListingWindow* listing =
+      t7366::ui::ListingWindow::Find(QDir(work.path()).filePath(QStringLiteral("CABLE_AIR.TXT")));
+  if (listing == nullptr) {
+    std::fprintf(stderr, "the listing window did not open\n");
+    return 1;
+  }
+  listing->Action(t7366::ui::kListingFind)->trigger();
+  listing->FindBox()->setText(QStringLiteral("Power Level"));
+  listing->FindText(true);
+  ok = Save(*listing, out + "/listing-window.png") && ok;
+  const std::unique_ptr<QPrintPreviewDialog> preview = listing->MakePrintPreview();
+  ok = Save(*preview, out + "/print-preview.png") && ok;
   return ok ? 0 : 1;
 }

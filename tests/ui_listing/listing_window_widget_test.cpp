@@ -2,6 +2,7 @@
 // script shown in it, Find with the keyboard, Save As, the text editor, and
 // the print preview.
 #include <QAction>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -231,6 +232,21 @@ TEST_F(ListingWindowTest, OpenInTextEditorHandsTheFileToTheDesktop) {
   ASSERT_NE(nullptr, listing);
   listing->Action(kListingOpenInTextEditor)->trigger();
   EXPECT_EQ(std::vector<std::string>{txt.string()}, services.viewed);
+}
+
+TEST_F(ListingWindowTest, AFileNamedRelativeToTheFolderIsHandedOnByItsWholePath) {
+  const QString started_in = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.string())));
+  window.mnuFile(kFilePrint)->trigger();
+  ListingSpec spec;
+  spec.path = "CABLE_AIR.TXT";
+  ListingWindow* listing = ListingWindow::Show(services, &window, spec);
+  QDir::setCurrent(started_in);
+  ASSERT_NE(nullptr, listing);
+  EXPECT_EQ(1, ListingWindowsOpen()) << "the window of the file, whatever its name";
+  listing->Action(kListingOpenInTextEditor)->trigger();
+  EXPECT_EQ(std::vector<std::string>{txt.string()}, services.viewed);
+  EXPECT_EQ(QString::fromStdString(txt.string()), listing->Header().file_name);
 }
 
 TEST_F(ListingWindowTest, AListingThatCannotBeReadIsReportedOverTheWindow) {

@@ -319,6 +319,10 @@ ListingWindow* ListingWindow::Show(UiServices& services, QWidget* owner, const L
 std::optional<std::string> ListingWindow::Load(const ListingSpec& spec) {
   ListingFile read;
   read.spec = spec;
+  // A compile names the file as the test set was named, maybe relative to
+  // the folder the program started in; the desktop's viewer and the file
+  // dialog need the whole path.
+  read.spec.path = FromQt(QFileInfo(ToQt(spec.path)).absoluteFilePath());
   if (std::optional<std::string> error = ReadListingFile(read)) return error;
   const QString text = ToQt(read.bytes);
   file_ = std::move(read);
@@ -373,18 +377,22 @@ void ListingWindow::Print() {
   }
 }
 
-void ListingWindow::PrintPreview() {
+std::unique_ptr<QPrintPreviewDialog> ListingWindow::MakePrintPreview() {
   QPrinter& printer = Printer();
   printer.setDocName(windowTitle());
-  QPrintPreviewDialog preview(&printer, this);
-  preview.setObjectName(QStringLiteral("ListingPrintPreview"));
-  preview.setWindowTitle(QStringLiteral("Print Preview - ") +
-                         QFileInfo(ToQt(file_.spec.path)).fileName());
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+  auto preview = std::make_unique<QPrintPreviewDialog>(&printer, this);
+  preview->setObjectName(QStringLiteral("ListingPrintPreview"));
+  preview->setWindowTitle(QStringLiteral("Print Preview - ") +
+                          QFileInfo(ToQt(file_.spec.path)).fileName());
+  connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { PrintText(*target, file_.bytes, Header()); });
   // Large enough to read a page.
-  preview.resize(std::max(width(), 900), std::max(height(), 800));
-  preview.exec();
+  preview->resize(std::max(width(), 900), std::max(height(), 800));
+  return preview;
+}
+
+void ListingWindow::PrintPreview() {
+  MakePrintPreview()->exec();
 }
 
 }  // namespace t7366::ui

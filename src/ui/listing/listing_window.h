@@ -20,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -73,6 +74,8 @@ class ListingWindow : public QMainWindow {
   // The printer that Print and Print Preview use, with the person's last
   // choices.
   QPrinter& Printer();
+  // The print preview of the text on that printer, not yet shown.
+  std::unique_ptr<QPrintPreviewDialog> MakePrintPreview();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
