@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -42,6 +44,15 @@ QString WindowTitle(const ListingSpec& spec) {
   const QString name = QFileInfo(ToQt(spec.path)).fileName();
   return name +
          (spec.plain_script ? QStringLiteral(" - Plain Script") : QStringLiteral(" - Listing"));
+}
+
+// `wanted`, made smaller where it would not fit the screen that `near` is
+// on, so that no part of a new window starts out of sight.
+QSize FitScreen(const QWidget* near, QSize wanted) {
+  const QScreen* screen = near != nullptr ? near->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return wanted;
+  const QSize room = screen->availableGeometry().size() * 9 / 10;
+  return wanted.boundedTo(room);
 }
 
 // A match is shown in this colour whether or not the text has the focus.
@@ -83,8 +94,8 @@ ListingWindow::ListingWindow(UiServices& services, QWidget* owner)
 
   // A listing line is 80 characters; the window shows them whole.
   const QFontMetrics metrics(font);
-  resize(metrics.horizontalAdvance(QString(84, QLatin1Char('M'))) + 40,
-         metrics.lineSpacing() * 40 + 120);
+  resize(FitScreen(owner, QSize(metrics.horizontalAdvance(QString(84, QLatin1Char('M'))) + 40,
+                                metrics.lineSpacing() * 40 + 120)));
 }
 
 ListingWindow::~ListingWindow() = default;
@@ -387,7 +398,7 @@ std::unique_ptr<QPrintPreviewDialog> ListingWindow::MakePrintPreview() {
   connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { PrintText(*target, file_.bytes, Header()); });
   // Large enough to read a page.
-  preview->resize(std::max(width(), 900), std::max(height(), 800));
+  preview->resize(FitScreen(this, QSize(std::max(width(), 900), std::max(height(), 800))));
   return preview;
 }
 
