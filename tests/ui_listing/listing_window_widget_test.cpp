@@ -215,6 +215,21 @@ TEST_F(ListingWindowTest, FindsTheLettersOfTheListingsCodePage) {
   EXPECT_EQ(QString::fromUtf8("Prüfplan Kabel"), listing->Header().test_set_name);
 }
 
+TEST_F(ListingWindowTest, TheLettersOfTheCodePageAreShownAsWritten) {
+  // Bytes of the listing's code page that differ from Latin-1: the bullet;
+  // and those that agree: the middle dot, the umlauts.
+  const std::filesystem::path file = dir / "LETTERS.TXT";
+  const std::string bytes = test::W("Gr\u00FC\u00DFe \u00B7 Punkt \u2022 \u20AC\r\n\tTab\r\n");
+  std::ofstream(file, std::ios::binary) << bytes;
+  ListingSpec spec;
+  spec.path = file.string();
+  ListingWindow* listing = ListingWindow::Show(services, &window, spec);
+  ASSERT_NE(nullptr, listing);
+  EXPECT_EQ(QString::fromUtf8("Gr\u00FC\u00DFe \u00B7 Punkt \u2022 \u20AC\n\tTab\n"),
+            listing->Text()->toPlainText());
+  EXPECT_EQ(bytes, listing->file().bytes);
+}
+
 TEST_F(ListingWindowTest, SaveAsWritesTheBytesOfTheListing) {
   ListingWindow* listing = Print();
   ASSERT_NE(nullptr, listing);
