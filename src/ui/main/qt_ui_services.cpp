@@ -11,9 +11,13 @@
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialogs/parameter_dialogs.h"
+#include "ui/download/download_dialog.h"
+#include "ui/download/serial_ports.h"
 #include "ui/main/main_window.h"
 
 namespace t7366::ui {
+
+QtUiServices::QtUiServices() = default;
 
 QtUiServices::~QtUiServices() {
   EndBusyCursor();
@@ -90,14 +94,19 @@ void QtUiServices::OpenBerDialog() {
   ShowBerDialog(window_, BerInputs(form), form.CurrentStepTexts);
 }
 
+SerialPorts& QtUiServices::Ports() {
+  if (!ports_) ports_ = std::make_unique<SerialPorts>();
+  return *ports_;
+}
+
 void QtUiServices::StartDownload(const std::string& script_path, int com_port, int baud_rate) {
-  MessageBoxSpec box;
-  box.text = "The script file is ready for the tester:\r" + script_path + "\r\rPort COM" +
-             std::to_string(com_port) + ", " + std::to_string(baud_rate) +
-             " baud.\rThis version has no serial download: send the file with the "
-             "tester's own transfer tool.";
-  box.icon = MsgIcon::kInformation;
-  ShowMessage(box);
+  // The busy cursor of the compile must not hide the arrow over the dialog.
+  const bool busy = busy_depth_ > 0;
+  if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  // Modal: the transfer has ended when this returns, so the editor may
+  // forget the pending script.
+  DownloadScript(window_, Ports(), script_path, com_port, baud_rate);
+  if (busy) QGuiApplication::restoreOverrideCursor();
 }
 
 void QtUiServices::OpenCommWindow() {

@@ -5,15 +5,18 @@
 // file dialog, the viewer, the download) and keeps the rest.
 #pragma once
 
+#include <memory>
+
 #include "editor/ui_services.h"
 
 namespace t7366::ui {
 
 class MainWindow;
+class SerialPorts;
 
 class QtUiServices : public UiServices {
  public:
-  QtUiServices() = default;
+  QtUiServices();
   ~QtUiServices() override;
   QtUiServices(const QtUiServices&) = delete;
   QtUiServices& operator=(const QtUiServices&) = delete;
@@ -39,9 +42,14 @@ class QtUiServices : public UiServices {
   void OpenCommWindow() override;
   void CloseMainWindow() override;
 
+  // The serial port the download and the communication window share, made
+  // when first needed.
+  SerialPorts& Ports();
+
  private:
   MainWindow* window_ = nullptr;
   int busy_depth_ = 0;
+  std::unique_ptr<SerialPorts> ports_;
 };
 
 }  // namespace t7366::ui
