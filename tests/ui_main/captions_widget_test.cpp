@@ -90,7 +90,8 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
       {Submenu(bar, "&Tests"),
        {"&Add Test", "&Copy Test", "&Remove Test", "C&lear Testlist", "-", "CA&BLE Test Header",
         "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down"}},
-      {com, {"&Download", "&Comm-Window", "-", "COM &Port ", "&Baud Rate"}},
+      {com,
+       {"&Download", "&Comm-Window", "-", "COM &Port ", "&Baud Rate", "-", "Port &Devices..."}},
       {Submenu(com, "COM &Port "), {"COM1", "COM2", "COM3", "COM4"}},
       {Submenu(com, "&Baud Rate"), {"38400", "19200", "9600", "4800"}},
       // Templates 1 and up of the example settings file, by their step names.
