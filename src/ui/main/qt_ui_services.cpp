@@ -7,10 +7,12 @@
 #include <QUrl>
 
 #include "editor/dialog_inputs.h"
+#include "editor/menu_commands.h"
 #include "ui/common/file_filter.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialogs/parameter_dialogs.h"
+#include "ui/download/comm_window.h"
 #include "ui/download/download_dialog.h"
 #include "ui/download/serial_ports.h"
 #include "ui/main/main_window.h"
@@ -21,6 +23,12 @@ QtUiServices::QtUiServices() = default;
 
 QtUiServices::~QtUiServices() {
   EndBusyCursor();
+  comm_window_.reset();
+}
+
+void QtUiServices::Attach(MainWindow* window) {
+  if (window != window_) comm_window_.reset();
+  window_ = window;
 }
 
 void QtUiServices::EndBusyCursor() {
@@ -110,10 +118,19 @@ void QtUiServices::StartDownload(const std::string& script_path, int com_port, i
 }
 
 void QtUiServices::OpenCommWindow() {
-  MessageBoxSpec box;
-  box.text = "This version has no communication window.";
-  box.icon = MsgIcon::kInformation;
-  ShowMessage(box);
+  if (window_ == nullptr) return;
+  if (!comm_window_) {
+    MainWindow* window = window_;
+    comm_window_ = std::make_unique<CommWindow>(Ports(), [window] {
+      const MainForm& form = window->form();
+      return PortChoice{form.set.com_port, BaudRate(form.set.baud_rate_index)};
+    });
+    // Closing the main window ends the program, this window or not.
+    comm_window_->setAttribute(Qt::WA_QuitOnClose, false);
+  }
+  comm_window_->show();
+  comm_window_->raise();
+  comm_window_->activateWindow();
 }
 
 void QtUiServices::CloseMainWindow() {

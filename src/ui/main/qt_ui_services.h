@@ -13,6 +13,7 @@ namespace t7366::ui {
 
 class MainWindow;
 class SerialPorts;
+class CommWindow;
 
 class QtUiServices : public UiServices {
  public:
@@ -24,7 +25,8 @@ class QtUiServices : public UiServices {
   // The window served: the parent of the boxes and dialogs, the owner of
   // the form they edit and of the widgets that take the focus. Set by the
   // window itself.
-  void Attach(MainWindow* window) { window_ = window; }
+  // A window that goes away takes its communication window along.
+  void Attach(MainWindow* window);
 
   // Takes back every busy cursor still on (after a handler was stopped).
   void EndBusyCursor();
@@ -45,11 +47,14 @@ class QtUiServices : public UiServices {
   // The serial port the download and the communication window share, made
   // when first needed.
   SerialPorts& Ports();
+  // The communication window, when it was opened.
+  CommWindow* CommWindowShown() const { return comm_window_.get(); }
 
  private:
   MainWindow* window_ = nullptr;
   int busy_depth_ = 0;
   std::unique_ptr<SerialPorts> ports_;
+  std::unique_ptr<CommWindow> comm_window_;  // uses ports_, so goes first
 };
 
 }  // namespace t7366::ui
