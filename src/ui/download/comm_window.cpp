@@ -74,7 +74,6 @@ CommWindow::CommWindow(SerialPorts& ports, std::function<PortChoice()> choice, Q
   view_->setObjectName(QStringLiteral("Received"));
   view_->setReadOnly(true);
   view_->setMaximumBlockCount(kViewLines);
-  view_->setLineWrapMode(QPlainTextEdit::NoWrap);
   view_->setFont(QFont(QStringLiteral("monospace")));
   view_->setFocusPolicy(Qt::ClickFocus);
   layout->addWidget(view_, 1);

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "download/download_messages.h"
@@ -42,7 +43,7 @@ QString MinutesAndSeconds(std::chrono::milliseconds time) {
 DownloadProgressDialog::DownloadProgressDialog(QtSerialLink& link, const SerialPortId& port,
                                                std::string bytes, const TransferConfig& config,
                                                const QString& heading, QWidget* parent)
-    : QDialog(parent), runner_(link, port, std::move(bytes), config) {
+    : QDialog(parent), runner_(link, port, std::move(bytes), config), baud_rate_(config.baud_rate) {
   setObjectName(QStringLiteral("DownloadProgress"));
   setWindowTitle(QString::fromLatin1(kDownloadTitle));
   setModal(true);
@@ -112,8 +113,13 @@ void DownloadProgressDialog::ShowProgress() {
   bar_->setValue(steps);
   bytes_->setText(
       QStringLiteral("%1 of %2 bytes").arg(Count(progress.sent), Count(progress.total)));
-  rate_->setText(QStringLiteral("%1 bytes/s")
-                     .arg(Count(static_cast<std::size_t>(progress.bytes_per_second + 0.5))));
+  // The buffers between the program and the line (the driver's, an
+  // adapter's) take the first bytes faster than the line can carry them;
+  // the tester never gets them faster than the line's rate.
+  const double line_rate = static_cast<double>(baud_rate_) / 10.0;
+  const double rate =
+      baud_rate_ > 0 ? std::min(progress.bytes_per_second, line_rate) : progress.bytes_per_second;
+  rate_->setText(QStringLiteral("%1 bytes/s").arg(Count(static_cast<std::size_t>(rate + 0.5))));
   time_left_->setText(QStringLiteral("%1 left").arg(MinutesAndSeconds(progress.time_left)));
   // Bytes moved again by themselves: the question is answered.
   if (runner_.state() != TransferState::kStalled) CloseStallQuestion();

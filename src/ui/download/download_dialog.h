@@ -53,6 +53,7 @@ class DownloadProgressDialog final : public QDialog {
   void Finish();
 
   TransferRunner runner_;
+  int baud_rate_;
   QLabel* bytes_ = nullptr;
   QLabel* rate_ = nullptr;
   QLabel* time_left_ = nullptr;
