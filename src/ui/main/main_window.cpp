@@ -190,7 +190,7 @@ void MainWindow::BuildSerialMenu(QMenu* com, QMenu* com_ports) {
     }
   });
   com->addSeparator();
-  mnu_port_devices_ = com->addAction(QStringLiteral("Port &Devices..."));
+  mnu_port_devices_ = com->addAction(QStringLiteral("Port De&vices..."));
   connect(mnu_port_devices_, &QAction::triggered, this, [this] {
     const ScriptKind kind =
         form_.command_line == kPlainScriptCommandLine ? ScriptKind::kPlain : ScriptKind::kEncoded;

@@ -62,7 +62,7 @@ class MainWindow : public QMainWindow {
   QAction* mnuComPort(int i) const { return mnu_com_port_.at(Slot(i)); }
   QAction* mnuBaudRate(int i) const { return mnu_baud_rate_.at(Slot(i)); }
   QAction* mnuStandard(int i) const { return mnu_standard_.at(Slot(i)); }
-  // "Port &Devices..." in the Communication menu.
+  // "Port De&vices..." in the Communication menu.
   QAction* mnuPortDevices() const { return mnu_port_devices_; }
 
  protected:
