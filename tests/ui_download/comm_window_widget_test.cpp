@@ -173,5 +173,68 @@ TEST_F(CommWindowTest, DownloadJoinsThePortTheWindowHoldsAndRefusesTheInputMeanw
   EXPECT_TRUE(tester.Received() == script + "AFTER\r");
 }
 
+// The window on its own, on a port of its own settings.
+struct CommWindowAloneTest : ::testing::Test {
+  void SetUp() override { ASSERT_TRUE(temp.isValid()); }
+  std::unique_ptr<SerialPorts> PortsOn(const std::string& device) {
+    return std::make_unique<SerialPorts>(
+        std::make_unique<PortSettingsStore>(temp.filePath(QStringLiteral("ports.ini"))),
+        [device](const std::string& name) -> std::optional<std::string> {
+          if (name == "T7366_COM3") return device;
+          return std::nullopt;
+        });
+  }
+  QTemporaryDir temp;
+  test::ModalDriver driver;
+};
+
+TEST_F(CommWindowAloneTest, SendFileUsesTheDownloadAndNotesHowItEnded) {
+  SimTester tester;
+  ASSERT_TRUE(tester.ready());
+  auto ports = PortsOn(tester.port());
+  CommWindow comm(*ports, [] { return PortChoice{3, 9600}; });
+  comm.show();
+  ASSERT_TRUE(comm.connected());
+  const std::string script(3000, '\x86');
+  const std::string path = temp.filePath(QStringLiteral("PLAN.DLD")).toStdString();
+  std::ofstream(path, std::ios::binary) << script;
+  driver.Then([](QWidget*) {});  // the progress dialog
+  driver.ThenPressOk();
+  comm.SendFile(path);
+  ASSERT_FALSE(driver.texts.empty());
+  const QString sent = QStringLiteral("The script was sent to COM3 (%1): 3000 bytes at 9600 baud.")
+                           .arg(QString::fromStdString(tester.port()));
+  EXPECT_EQ(sent, driver.texts.back());
+  EXPECT_TRUE(comm.View()->toPlainText().contains(QStringLiteral("*** ") + sent));
+  EXPECT_TRUE(tester.WaitForReceived(script.size(), milliseconds(2000)) == script);
+  EXPECT_TRUE(comm.connected()) << "the window keeps the port after the download";
+}
+
+TEST_F(CommWindowAloneTest, TheSavedLogIsTheViewWithCrLfAndAFailedSaveSaysWhy) {
+  SimTester tester({"--answer", "READY"});
+  ASSERT_TRUE(tester.ready());
+  auto ports = PortsOn(tester.port());
+  CommWindow comm(*ports, [] { return PortChoice{3, 19200}; });
+  comm.show();
+  ASSERT_TRUE(comm.SendLine(QStringLiteral("RUN")));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return comm.View()->toPlainText().endsWith("READY\n"); }, 3000));
+  comm.Hex()->setChecked(true);
+  EXPECT_TRUE(comm.View()->toPlainText().endsWith(QStringLiteral("> RUN\n52 45 41 44 59 0D 0A\n")))
+      << comm.View()->toPlainText().toStdString();
+
+  const std::string path = temp.filePath(QStringLiteral("session.txt")).toStdString();
+  ASSERT_TRUE(comm.SaveLog(path));
+  const std::string saved = test::ReadBytes(path);
+  EXPECT_TRUE(saved.ends_with("> RUN\r\n52 45 41 44 59 0D 0A\r\n")) << saved;
+
+  // A folder cannot be the log: the user is told, nothing is lost.
+  driver.ThenPressOk();
+  EXPECT_FALSE(comm.SaveLog(temp.path().toStdString()));
+  ASSERT_EQ(1u, driver.texts.size());
+  EXPECT_TRUE(driver.texts[0].contains(temp.path())) << driver.texts[0].toStdString();
+  EXPECT_EQ(saved, test::ReadBytes(path));
+}
+
 }  // namespace
 }  // namespace t7366::ui
