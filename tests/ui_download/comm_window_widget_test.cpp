@@ -161,6 +161,8 @@ TEST_F(CommWindowTest, DownloadJoinsThePortTheWindowHoldsAndRefusesTheInputMeanw
       << driver.texts.back().toStdString();
   EXPECT_TRUE(refused);
   EXPECT_TRUE(ViewHas(comm, QStringLiteral("Not sent: a download is using COM1")));
+  EXPECT_TRUE(ViewHas(comm, QStringLiteral("*** ") + driver.texts.back()))
+      << "the window notes how the download ended";
   const std::string received = tester.WaitForReceived(script.size() + 1, milliseconds(1000));
   EXPECT_TRUE(received == script) << "the script alone, byte for byte: " << received.size()
                                   << " bytes received of " << script.size();

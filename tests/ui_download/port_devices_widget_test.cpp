@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 
@@ -50,6 +51,7 @@ struct PortDevicesTest : ::testing::Test {
         });
   }
   QTemporaryDir temp;
+  ModalDriver driver;
 };
 
 TEST_F(PortDevicesTest, AUsbAdapterIsOfferedByItsStableNameAndABuiltInPortAsItIs) {
@@ -96,7 +98,8 @@ TEST_F(PortDevicesTest, ChoicesAreStoredAndShownAgainWhenTheDialogOpens) {
                              "Port Devices)"),
               dialog.Source(1)->text());
     // COM1: the adapter picked from the list; COM2: a typed path with
-    // hardware flow control; COM3: emptied, back to the default.
+    // hardware flow control; COM3: emptied, back to the default. Neither
+    // device is there now: each is kept only when the user says so.
     dialog.Device(1)->setCurrentIndex(0);
     dialog.Device(2)->lineEdit()->clear();
     QTest::keyClicks(dialog.Device(2)->lineEdit(), "/dev/ttyUSB3 ");
@@ -104,7 +107,30 @@ TEST_F(PortDevicesTest, ChoicesAreStoredAndShownAgainWhenTheDialogOpens) {
         dialog.Flow(2)->findData(static_cast<int>(FlowControl::kHardware)));
     dialog.Device(3)->lineEdit()->clear();
     dialog.Flow(3)->setCurrentIndex(dialog.Flow(3)->findData(static_cast<int>(FlowControl::kNone)));
+    std::vector<QString> questions;
+    auto answer = [&questions](QMessageBox::StandardButton button) {
+      return [&questions, button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(nullptr, box);
+        questions.push_back(box->text());
+        box->button(button)->click();
+      };
+    };
+    driver.Then(answer(QMessageBox::No));
     ClickOk(dialog);
+    ASSERT_EQ(1u, questions.size());
+    EXPECT_EQ(QStringLiteral("COM1: the device %1 was not found. Keep it all the same, for an "
+                             "adapter that is plugged in later?")
+                  .arg(QString::fromStdString(by_id)),
+              questions[0]);
+    EXPECT_TRUE(dialog.isVisible()) << "No keeps the dialog open";
+    EXPECT_EQ("/dev/ttyS9", PortSettingsStore(SettingsFile()).StoredDevice(3)) << "nothing stored";
+
+    driver.Then(answer(QMessageBox::Yes));
+    driver.Then(answer(QMessageBox::Yes));
+    ClickOk(dialog);
+    ASSERT_EQ(3u, questions.size());
+    EXPECT_TRUE(questions[2].startsWith(QStringLiteral("COM2: the device /dev/ttyUSB3 was not")));
     EXPECT_EQ(QDialog::Accepted, dialog.result());
   }
   const PortSettingsStore after(SettingsFile());
@@ -173,7 +199,9 @@ struct WindowPortDevicesTest : test::MainWindowFixture {};
 
 TEST_F(WindowPortDevicesTest, TheMenuOpensTheDialogAndTheComPortsNameTheirDevices) {
   StartWindow("");
-  const QString device = QStringLiteral("/dev/serial/by-id/usb-Window_Test-if00-port0");
+  // A device that is there (a stand-in), so no question comes between.
+  const QString device = QString::fromStdString((dir / "ttyWINDOW").string());
+  std::ofstream(dir / "ttyWINDOW") << "";
   driver.Then([&](QWidget* modal) {
     auto* dialog = qobject_cast<PortDevicesDialog*>(modal);
     ASSERT_NE(nullptr, dialog);

@@ -57,6 +57,10 @@ class CommWindow final : public QWidget {
   // "Save Log...": the log as shown, with CR LF line ends.
   bool SaveLog(const std::string& path);
 
+  // A line of the window's own in the log (UTF-8), e.g. how a download
+  // from the main window ended.
+  void Note(const std::string& utf8);
+
   bool connected() const { return connected_; }
   const TerminalLog& log() const { return log_; }
 
@@ -78,7 +82,6 @@ class CommWindow final : public QWidget {
  private:
   void OnActivity();
   void Disconnect(const std::string& why);
-  void Note(const std::string& utf8);
   void Append(const std::string& cp1252);
   void ShowStatus();
   void ChangeView();

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/file_io.h"
 #include "ui/download/serial_ports.h"
 
 namespace t7366::ui {
@@ -134,6 +135,28 @@ PortDevicesDialog::PortDevicesDialog(SerialPorts& ports, ScriptKind kind,
 }
 
 void PortDevicesDialog::accept() {
+#if !defined(Q_OS_WIN)
+  // A typed name that is no device now is most often a typing error; an
+  // adapter that is plugged in later is the exception the user confirms.
+  for (int com = kFirstComPort; com <= kLastComPort; ++com) {
+    QComboBox* device = devices_[Slot(com)];
+    const QString path = device->currentText().trimmed();
+    if (path.isEmpty() || FileExists(Utf8(path))) continue;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("COM%1: the device %2 was not found. Keep it all the same, "
+                                   "for an adapter that is plugged in later?")
+                        .arg(com)
+                        .arg(path),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes) {
+      device->setFocus(Qt::OtherFocusReason);
+      device->lineEdit()->selectAll();
+      return;
+    }
+  }
+#endif
   PortSettingsStore& store = ports_.store();
   for (int com = kFirstComPort; com <= kLastComPort; ++com) {
     store.SetStoredDevice(com, Utf8(devices_[Slot(com)]->currentText().trimmed()));

@@ -113,7 +113,8 @@ void QtUiServices::StartDownload(const std::string& script_path, int com_port, i
   if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
   // Modal: the transfer has ended when this returns, so the editor may
   // forget the pending script.
-  DownloadScript(window_, Ports(), script_path, com_port, baud_rate);
+  const DownloadReport report = DownloadScript(window_, Ports(), script_path, com_port, baud_rate);
+  if (comm_window_ && comm_window_->isVisible()) comm_window_->Note(report.message);
   if (busy) QGuiApplication::restoreOverrideCursor();
 }
 
