@@ -106,10 +106,11 @@ TEST_F(DownloadDialogTest, TheTesterReceivesTheFileAsItIsOnDiskAndTheUserIsToldA
 }
 
 TEST_F(DownloadDialogTest, CancelStopsTheTransferAndSaysHowManyBytesWereSent) {
-  // A slow tester: the transfer is still running when Cancel is pressed.
+  // A slow tester and more bytes than the line's buffers hold: the transfer
+  // is still running when Cancel is pressed.
   SimTester tester({"--baud", "4800"});
   ASSERT_TRUE(tester.ready());
-  const std::string bytes = Payload(8000);
+  const std::string bytes = Payload(256 * 1024);
   auto ports = PortsWithCom1(tester.port(), SettingsFile());
   SeenProgress seen;
   driver.Then([&](QWidget* modal) { CancelOnceSending(modal, seen); });
@@ -119,15 +120,19 @@ TEST_F(DownloadDialogTest, CancelStopsTheTransferAndSaysHowManyBytesWereSent) {
   ASSERT_TRUE(seen.shown);
   EXPECT_GT(seen.bar, 0);
   EXPECT_LT(seen.bar, 1000);
-  EXPECT_TRUE(seen.bytes.endsWith(QStringLiteral(" of 8000 bytes"))) << seen.bytes.toStdString();
-  EXPECT_TRUE(seen.rate.endsWith(QStringLiteral(" bytes/s"))) << seen.rate.toStdString();
-  // The rest at 4800 baud takes seconds, not minutes.
-  EXPECT_TRUE(seen.time_left.startsWith(QStringLiteral("0:")) &&
-              seen.time_left.endsWith(QStringLiteral(" left")))
-      << seen.time_left.toStdString();
+  // "N of 262144 bytes", the time the rest takes at 4800 baud, and a rate
+  // the line can carry.
+  const QStringList shown = seen.bytes.split(QChar(' '));
+  ASSERT_EQ(4, shown.size()) << seen.bytes.toStdString();
+  EXPECT_EQ(QStringLiteral("of 262144 bytes"), shown.mid(1).join(QChar(' ')));
+  const std::size_t sent_shown = shown[0].toULongLong();
+  EXPECT_EQ(MinutesAndSeconds(LineTime(bytes.size() - sent_shown, 4800)) + QStringLiteral(" left"),
+            seen.time_left);
+  ASSERT_TRUE(seen.rate.endsWith(QStringLiteral(" bytes/s"))) << seen.rate.toStdString();
+  EXPECT_LE(seen.rate.split(QChar(' '))[0].toInt(), 480);
   const std::string start = "The download to COM1 (" + tester.port() + ") was cancelled after ";
   EXPECT_TRUE(report.message.starts_with(start)) << report.message;
-  EXPECT_NE(std::string::npos, report.message.find(" of 8000 bytes. The tester now holds an "
+  EXPECT_NE(std::string::npos, report.message.find(" of 262144 bytes. The tester now holds an "
                                                    "incomplete script."))
       << report.message;
   EXPECT_FALSE(ports->link().IsOpen());
