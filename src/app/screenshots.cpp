@@ -1,21 +1,33 @@
 // Saves pictures of the main window with a loaded step, of each dialog, and
 // of the listing window and its print preview, for the README.
-// Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR
+// Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]
+// With DEVICE (the simulated tester's line, answering each line with "OK"
+// and reading at 4800 baud) it also saves the download's progress dialog,
+// Port Devices and the communication window; the settings they keep go to a
+// temporary folder, never to the user's.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPrintPreviewDialog>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 
+#include "download/download_messages.h"
 #include "editor/main_form.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialogs/parameter_dialogs.h"
+#include "ui/download/comm_window.h"
+#include "ui/download/download_dialog.h"
+#include "ui/download/port_devices_dialog.h"
+#include "ui/download/serial_ports.h"
 #include "ui/listing/listing_window.h"
 #include "ui/main/main_window.h"
 
@@ -29,12 +41,75 @@ bool Save(QWidget& widget, const QString& path) {
   return ok;
 }
 
+void Wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The serial side against the simulated tester on `device`.
+bool SaveSerialPictures(const QString& out, const std::string& device, QWidget* parent) {
+  using namespace t7366;
+  using namespace t7366::ui;
+  QTemporaryDir settings;
+  if (!settings.isValid()) return false;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+  auto store = std::make_unique<PortSettingsStore>(settings.filePath(QStringLiteral("ports.ini")));
+  store->SetStoredDevice(2, "/dev/serial/by-id/usb-Adapter_USB_Serial_A1B2C3-if00-port0");
+  store->SetStoredFlowControl(2, FlowControl::kHardware);
+  SerialPorts ports(std::move(store),
+                    [device](const std::string& name) -> std::optional<std::string> {
+                      if (name == "T7366_COM1") return device;
+                      return std::nullopt;
+                    });
+  bool ok = true;
+
+  PortDevicesDialog devices(ports, ScriptKind::kEncoded, FindSerialPorts(), parent);
+  ok = Save(devices, out + "/dialog-port-devices.png") && ok;
+  devices.hide();
+
+  CommWindow comm(ports, [] { return PortChoice{1, 4800}; });
+  comm.Timestamps()->setChecked(true);
+  comm.show();
+  Wait(300);
+  for (const char* command : {"*IDN?", "STATUS?", "RUN 3"}) {
+    comm.SendLine(QString::fromLatin1(command));
+    Wait(300);
+  }
+  ok = Save(comm, out + "/comm-window.png") && ok;
+  comm.hide();
+
+  // A transfer at the tester's pace, pictured half way and then cancelled.
+  const SerialPortId port{1, device};
+  const LinkSettings line{4800, FlowControl::kNone};
+  if (!ports.share().Acquire(PortUser::kDownload, port, line).ok()) return false;
+  TransferConfig config;
+  config.baud_rate = line.baud_rate;
+  std::string script(60000, '\0');
+  for (std::size_t i = 0; i < script.size(); ++i) script[i] = static_cast<char>(0x80 + i % 64);
+  const std::string heading = "Sending /home/tech/plans/CABLE_AIR.DLD\nto " + PortLabel(port) +
+                              ", " + LinkSettingsText(line) + ".\n" +
+                              DescribeResolution(ports.Resolve(1));
+  DownloadProgressDialog progress(ports.link(), port, script, config,
+                                  QString::fromStdString(heading), parent);
+  QTimer::singleShot(2500, &progress, [&] {
+    ok = Save(progress, out + "/dialog-download-progress.png") && ok;
+    progress.reject();
+  });
+  (void)progress.Run(false);
+  ports.share().Release(PortUser::kDownload);
+  Wait(300);
+
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR\n");
+    std::fprintf(stderr, "usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]\n");
     return 2;
   }
   const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -81,5 +156,7 @@ int main(int argc, char** argv) {
   ok = Save(*listing, out + "/listing-window.png") && ok;
   const std::unique_ptr<QPrintPreviewDialog> preview = listing->MakePrintPreview();
   ok = Save(*preview, out + "/print-preview.png") && ok;
+
+  if (argc > 3) ok = SaveSerialPictures(out, argv[3], &window) && ok;
   return ok ? 0 : 1;
 }

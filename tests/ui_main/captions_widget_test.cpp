@@ -90,7 +90,8 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
       {Submenu(bar, "&Tests"),
        {"&Add Test", "&Copy Test", "&Remove Test", "C&lear Testlist", "-", "CA&BLE Test Header",
         "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down"}},
-      {com, {"&Download", "&Comm-Window", "-", "COM &Port ", "&Baud Rate"}},
+      {com,
+       {"&Download", "&Comm-Window", "-", "COM &Port ", "&Baud Rate", "-", "Port De&vices..."}},
       {Submenu(com, "COM &Port "), {"COM1", "COM2", "COM3", "COM4"}},
       {Submenu(com, "&Baud Rate"), {"38400", "19200", "9600", "4800"}},
       // Templates 1 and up of the example settings file, by their step names.
@@ -107,6 +108,17 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   EXPECT_EQ("CA&BLE Test Header", window.mnuTest(kTestCableHeader)->text());
   EXPECT_EQ("&Download", window.mnuCom(kComDownload)->text());
   EXPECT_EQ("Release from Mobile", window.mnuStandard(4)->text());
+
+  // Alt+C then one key runs each Communication command: no key is shared
+  // (a shared key only moves between the items).
+  std::vector<QChar> keys;
+  for (QAction* action : com->actions()) {
+    const QString text = action->text();
+    const qsizetype amp = text.indexOf(QChar('&'));
+    if (amp >= 0 && amp + 1 < text.size()) keys.push_back(text.at(amp + 1).toLower());
+  }
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys.end(), std::adjacent_find(keys.begin(), keys.end()));
 }
 
 TEST_F(CaptionsTest, ChosenComPortAloneIsCheckedAndStoredInTheSettingsFile) {

@@ -44,14 +44,17 @@ class ScriptedServices : public ui::QtUiServices {
     viewed.push_back(path);
     return true;
   }
-  void StartDownload(const std::string& script_path, int, int) override {
+  void StartDownload(const std::string& script_path, int com, int baud) override {
     downloaded.push_back(script_path);
+    if (real_download) QtUiServices::StartDownload(script_path, com, baud);
   }
 
   std::vector<std::string> chosen_files;
   std::vector<FileDialogSpec> file_dialogs;
   std::vector<std::string> viewed;
   std::vector<std::string> downloaded;
+  // Sends the script over the serial port as the program does.
+  bool real_download = false;
 };
 
 // A message box as the person saw it.

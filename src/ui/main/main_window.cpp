@@ -29,6 +29,8 @@
 #include "ui/common/box_focus.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/widget_sync.h"
+#include "ui/download/port_devices_dialog.h"
+#include "ui/download/serial_ports.h"
 #include "ui/main/name_validator.h"
 #include "ui/main/test_list_model.h"
 #include "ui/main/test_list_view.h"
@@ -157,10 +159,11 @@ void MainWindow::BuildMenus() {
               [this, handler, i] { Act([&] { handler(form_, i); }); });
     }
   };
-  add_choices(com->addMenu(QStringLiteral("COM &Port ")), form_.mnuComPort, mnu_com_port_, 1,
-              mnuComPort_Click);
+  QMenu* com_ports = com->addMenu(QStringLiteral("COM &Port "));
+  add_choices(com_ports, form_.mnuComPort, mnu_com_port_, 1, mnuComPort_Click);
   add_choices(com->addMenu(QStringLiteral("&Baud Rate")), form_.mnuBaudRate, mnu_baud_rate_, 0,
               mnuBaudRate_Click);
+  BuildSerialMenu(com, com_ports);
 
   QMenu* standard = menuBar()->addMenu(QStringLiteral("&Standard Tests"));
   for (int i = 0; i < static_cast<int>(mnu_standard_.size()); ++i) {
@@ -172,6 +175,27 @@ void MainWindow::BuildMenus() {
 
   QAction* about = menuBar()->addAction(QStringLiteral("&About"));
   connect(about, &QAction::triggered, this, [this] { Act([&] { mnu_Click(form_, kMenuAbout); }); });
+}
+
+void MainWindow::BuildSerialMenu(QMenu* com, QMenu* com_ports) {
+  // Each COM port names its device, read when the menu opens: the
+  // environment or the stored choice may have changed.
+  com_ports->setToolTipsVisible(true);
+  connect(com_ports, &QMenu::aboutToShow, this, [this] {
+    for (int i = kFirstComPort; i <= kLastComPort; ++i) {
+      const QString where =
+          QString::fromStdString(DescribeResolution(services_.Ports().Resolve(i)));
+      mnu_com_port_[Slot(i)]->setToolTip(where);
+      mnu_com_port_[Slot(i)]->setStatusTip(where);
+    }
+  });
+  com->addSeparator();
+  mnu_port_devices_ = com->addAction(QStringLiteral("Port De&vices..."));
+  connect(mnu_port_devices_, &QAction::triggered, this, [this] {
+    const ScriptKind kind =
+        form_.command_line == kPlainScriptCommandLine ? ScriptKind::kPlain : ScriptKind::kEncoded;
+    ShowPortDevicesDialog(this, services_.Ports(), kind);
+  });
 }
 
 void MainWindow::BuildControls() {

@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMenu;
 
 namespace t7366::ui {
 
@@ -61,6 +62,8 @@ class MainWindow : public QMainWindow {
   QAction* mnuComPort(int i) const { return mnu_com_port_.at(Slot(i)); }
   QAction* mnuBaudRate(int i) const { return mnu_baud_rate_.at(Slot(i)); }
   QAction* mnuStandard(int i) const { return mnu_standard_.at(Slot(i)); }
+  // "Port De&vices..." in the Communication menu.
+  QAction* mnuPortDevices() const { return mnu_port_devices_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -71,6 +74,7 @@ class MainWindow : public QMainWindow {
   MainWindow(std::unique_ptr<QtUiServices> own, QtUiServices* services, QWidget* parent);
   static std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
   void BuildMenus();
+  void BuildSerialMenu(QMenu* com, QMenu* com_ports);
   void BuildControls();
   void ConnectControls();
   void WatchKeys();
@@ -107,6 +111,7 @@ class MainWindow : public QMainWindow {
   WidgetArray<QAction, decltype(MainForm::mnuComPort)> mnu_com_port_{};
   WidgetArray<QAction, decltype(MainForm::mnuBaudRate)> mnu_baud_rate_{};
   WidgetArray<QAction, decltype(MainForm::mnuStandard)> mnu_standard_{};
+  QAction* mnu_port_devices_ = nullptr;
 };
 
 }  // namespace t7366::ui

@@ -8,17 +8,29 @@
 #include <QUrl>
 
 #include "editor/dialog_inputs.h"
+#include "editor/menu_commands.h"
 #include "ui/common/file_filter.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialogs/parameter_dialogs.h"
+#include "ui/download/comm_window.h"
+#include "ui/download/download_dialog.h"
+#include "ui/download/serial_ports.h"
 #include "ui/listing/listing_window.h"
 #include "ui/main/main_window.h"
 
 namespace t7366::ui {
 
+QtUiServices::QtUiServices() = default;
+
 QtUiServices::~QtUiServices() {
   EndBusyCursor();
+  comm_window_.reset();
+}
+
+void QtUiServices::Attach(MainWindow* window) {
+  if (window != window_) comm_window_.reset();
+  window_ = window;
 }
 
 void QtUiServices::EndBusyCursor() {
@@ -106,21 +118,36 @@ void QtUiServices::OpenBerDialog() {
   ShowBerDialog(window_, BerInputs(form), form.CurrentStepTexts);
 }
 
+SerialPorts& QtUiServices::Ports() {
+  if (!ports_) ports_ = std::make_unique<SerialPorts>();
+  return *ports_;
+}
+
 void QtUiServices::StartDownload(const std::string& script_path, int com_port, int baud_rate) {
-  MessageBoxSpec box;
-  box.text = "The script file is ready for the tester:\r" + script_path + "\r\rPort COM" +
-             std::to_string(com_port) + ", " + std::to_string(baud_rate) +
-             " baud.\rThis version has no serial download: send the file with the "
-             "tester's own transfer tool.";
-  box.icon = MsgIcon::kInformation;
-  ShowMessage(box);
+  // The busy cursor of the compile must not hide the arrow over the dialog.
+  const bool busy = busy_depth_ > 0;
+  if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  // Modal: the transfer has ended when this returns, so the editor may
+  // forget the pending script.
+  const DownloadReport report = DownloadScript(window_, Ports(), script_path, com_port, baud_rate);
+  if (comm_window_ && comm_window_->isVisible()) comm_window_->Note(report.message);
+  if (busy) QGuiApplication::restoreOverrideCursor();
 }
 
 void QtUiServices::OpenCommWindow() {
-  MessageBoxSpec box;
-  box.text = "This version has no communication window.";
-  box.icon = MsgIcon::kInformation;
-  ShowMessage(box);
+  if (window_ == nullptr) return;
+  if (!comm_window_) {
+    MainWindow* window = window_;
+    comm_window_ = std::make_unique<CommWindow>(Ports(), [window] {
+      const MainForm& form = window->form();
+      return PortChoice{form.set.com_port, BaudRate(form.set.baud_rate_index)};
+    });
+    // Closing the main window ends the program, this window or not.
+    comm_window_->setAttribute(Qt::WA_QuitOnClose, false);
+  }
+  comm_window_->show();
+  comm_window_->raise();
+  comm_window_->activateWindow();
 }
 
 void QtUiServices::CloseMainWindow() {

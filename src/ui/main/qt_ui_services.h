@@ -7,6 +7,8 @@
 // keeps the rest.
 #pragma once
 
+#include <memory>
+
 #include "editor/ui_services.h"
 
 class QWidget;
@@ -14,10 +16,12 @@ class QWidget;
 namespace t7366::ui {
 
 class MainWindow;
+class SerialPorts;
+class CommWindow;
 
 class QtUiServices : public UiServices {
  public:
-  QtUiServices() = default;
+  QtUiServices();
   ~QtUiServices() override;
   QtUiServices(const QtUiServices&) = delete;
   QtUiServices& operator=(const QtUiServices&) = delete;
@@ -25,7 +29,8 @@ class QtUiServices : public UiServices {
   // The window served: the parent of the boxes and dialogs, the owner of
   // the form they edit and of the widgets that take the focus. Set by the
   // window itself.
-  void Attach(MainWindow* window) { window_ = window; }
+  // A window that goes away takes its communication window along.
+  void Attach(MainWindow* window);
 
   // Takes back every busy cursor still on (after a handler was stopped).
   void EndBusyCursor();
@@ -45,6 +50,12 @@ class QtUiServices : public UiServices {
   void OpenCommWindow() override;
   void CloseMainWindow() override;
 
+  // The serial port the download and the communication window share, made
+  // when first needed.
+  SerialPorts& Ports();
+  // The communication window, when it was opened.
+  CommWindow* CommWindowShown() const { return comm_window_.get(); }
+
  private:
   // The window the person works in when it is the main window or one it
   // owns, else the main window.
@@ -52,6 +63,8 @@ class QtUiServices : public UiServices {
 
   MainWindow* window_ = nullptr;
   int busy_depth_ = 0;
+  std::unique_ptr<SerialPorts> ports_;
+  std::unique_ptr<CommWindow> comm_window_;  // uses ports_, so goes first
 };
 
 }  // namespace t7366::ui
