@@ -30,4 +30,31 @@ std::string ProblemsSummary(const CompileProblems& problems) {
   return std::to_string(count) + (count == 1 ? " problem found" : " problems found");
 }
 
+bool FollowRowChanges(CompileProblems& problems, const UnreadRowChanges& changes) {
+  const bool had_problems = !problems.errors.empty() || problems.errors_not_kept != 0;
+  auto drop_all = [&] {
+    problems.errors.clear();
+    problems.errors_not_kept = 0;
+    return had_problems;
+  };
+  if (changes.missed) return drop_all();
+  bool moved = false;
+  for (const RowChange& change : changes.changes) {
+    if (change.kind == RowChangeKind::kReset) return drop_all();
+    if (change.kind == RowChangeKind::kChanged || change.count <= 0) continue;
+    for (CompileError& error : problems.errors) {
+      if (error.row < change.first) continue;
+      if (change.kind == RowChangeKind::kInserted) {
+        error.row += change.count;
+      } else if (error.row < change.first + change.count) {
+        error.row = -1;
+      } else {
+        error.row -= change.count;
+      }
+      moved = true;
+    }
+  }
+  return moved;
+}
+
 }  // namespace t7366

@@ -89,7 +89,8 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
         "&Quit Program"}},
       {Submenu(bar, "&Tests"),
        {"&Add Test", "&Copy Test", "&Remove Test", "C&lear Testlist", "-", "CA&BLE Test Header",
-        "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down"}},
+        "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down", "-",
+        "Check Test Set"}},
       {com, {"&Download", "&Comm-Window", "-", "COM &Port ", "&Baud Rate"}},
       {Submenu(com, "COM &Port "), {"COM1", "COM2", "COM3", "COM4"}},
       {Submenu(com, "&Baud Rate"), {"38400", "19200", "9600", "4800"}},
@@ -107,6 +108,7 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   EXPECT_EQ("CA&BLE Test Header", window.mnuTest(kTestCableHeader)->text());
   EXPECT_EQ("&Download", window.mnuCom(kComDownload)->text());
   EXPECT_EQ("Release from Mobile", window.mnuStandard(4)->text());
+  EXPECT_EQ(QKeySequence(Qt::Key_F7), window.mnuTest(kTestCheck)->shortcut());
 }
 
 TEST_F(CaptionsTest, ChosenComPortAloneIsCheckedAndStoredInTheSettingsFile) {
