@@ -19,11 +19,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -81,6 +83,12 @@ class Splitter : public QSplitter {
 // window is shown and the real frame is known.
 constexpr QMargins kAssumedFrame(4, 30, 4, 4);
 
+constexpr int kSplitterHandleWidth = 9;
+// The list is never narrower than this; a wider window gives it the room
+// the step does not need, up to kListWidth when the window is sized.
+constexpr int kListMinimumWidth = 160;
+constexpr int kListWidth = 300;
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -104,8 +112,9 @@ MainWindow::MainWindow(std::unique_ptr<QtUiServices> own, QtUiServices* services
   BuildProblemsPanel();
   SetTabOrder();
   statusBar();
-  FitToScreen();
+  // Sized once the controls have their captions.
   Render();
+  FitToScreen();
 }
 
 MainWindow::~MainWindow() {
@@ -118,10 +127,11 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::Start(const std::string& command_line, const std::string& start_directory) {
-  FitToScreen();
   const QChar point = QLocale::system().decimalPoint().front();
   form_.decimal_separator = point == QChar(',') ? ',' : '.';
   Act([&] { Form_Load(form_, command_line, start_directory); });
+  // The captions and the options shown depend on the tester model loaded.
+  FitToScreen();
 }
 
 template <typename Handler>
@@ -219,15 +229,19 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildControls() {
   auto* central = new QWidget(this);
   auto* outer = new QVBoxLayout(central);
+  // Narrow margins: on a 1024x768 screen every pixel goes to the step.
+  outer->setContentsMargins(6, 4, 6, 2);
   auto* splitter = new Splitter(Qt::Horizontal, central);
+  splitter_ = splitter;
   splitter->setObjectName(QStringLiteral("ListStepSplitter"));
-  splitter->setHandleWidth(9);
+  splitter->setHandleWidth(kSplitterHandleWidth);
   splitter->setChildrenCollapsible(false);
   steps_ = new StepFrames(central);
   steps_->setObjectName(QStringLiteral("StepFrames"));
   // On a small screen the step scrolls; the window never outgrows the
   // screen for it.
   auto* step_scroll = new QScrollArea(splitter);
+  step_scroll_ = step_scroll;
   step_scroll->setObjectName(QStringLiteral("StepScroll"));
   step_scroll->setWidgetResizable(true);
   step_scroll->setFrameShape(QFrame::NoFrame);
@@ -267,7 +281,7 @@ void MainWindow::BuildControls() {
   label_main_[kLabelTestList]->setBuddy(test_list_);
   left_layout->addWidget(label_main_[kLabelTestList]);
   left_layout->addWidget(test_list_, 1);
-  left->setMinimumWidth(160);
+  left->setMinimumWidth(kListMinimumWidth);
   splitter->addWidget(left);
   step_scroll->setWidget(steps_);
   splitter->addWidget(step_scroll);
@@ -386,21 +400,31 @@ void MainWindow::FitToScreen() {
     frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                      outer.right() - inner.right(), outer.bottom() - inner.bottom());
   }
-  // What the content asks for: the step at its size, with room for a scroll
-  // bar, beside a list of a useful width.
-  const int scroll_bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  // What the content asks for: the step at the least size that shows all
+  // of it, with room for a scroll bar, beside a list of a useful width.
+  const int scroll_bar =
+      step_scroll_->verticalScrollBar()->sizeHint().width() + 2 * step_scroll_->frameWidth();
   const QMargins margins = centralWidget()->layout()->contentsMargins();
   const int spacing = centralWidget()->layout()->spacing();
-  const QSize step = steps_->sizeHint();
-  constexpr int kListWidth = 300;
-  const QSize want(kListWidth + 9 + step.width() + scroll_bar + margins.left() + margins.right(),
-                   menuBar()->sizeHint().height() + test_set_name_->sizeHint().height() + spacing +
-                       step.height() + margins.top() + margins.bottom() +
-                       statusBar()->sizeHint().height());
+  // A hidden window's layouts have not yet heard of the controls Render
+  // showed or hid: they are measured afresh.
+  for (QLayout* layout : steps_->findChildren<QLayout*>()) layout->invalidate();
+  const QSize step = steps_->minimumSizeHint();
+  const int step_width = step.width() + scroll_bar;
+  const QSize want(
+      kListWidth + kSplitterHandleWidth + step_width + margins.left() + margins.right(),
+      menuBar()->sizeHint().height() + test_set_name_->sizeHint().height() + spacing +
+          step.height() + margins.top() + margins.bottom() + statusBar()->sizeHint().height());
   const QSize room(area.width() - frame.left() - frame.right(),
                    area.height() - frame.top() - frame.bottom());
   const QSize size = want.boundedTo(room).expandedTo(minimumSizeHint());
+  cut_to_screen_ = size != want;
   resize(size);
+  // The step gets the width it needs, the list what is left; a narrow
+  // screen narrows the list down to its least width, then the step scrolls.
+  const int inside = size.width() - margins.left() - margins.right() - kSplitterHandleWidth;
+  const int step_part = std::max(0, std::min(step_width, inside - kListMinimumWidth));
+  splitter_->setSizes({inside - step_part, step_part});
   move(area.x() + (area.width() - size.width() - frame.left() - frame.right()) / 2,
        area.y() + (area.height() - size.height() - frame.top() - frame.bottom()) / 2);
 }
@@ -490,12 +514,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::FitOnceFrameKnown() {
   // The window manager's frame is known only once the window is on the
-  // screen: a window that the assumed frame let pass the screen's edge is
-  // fitted again, once.
+  // screen: a window that the assumed frame let pass the screen's edge, or
+  // that the screen cut short, is fitted again to the real frame, once.
   if (fitted_with_frame_ || !isVisible() || frameGeometry() == geometry()) return;
   fitted_with_frame_ = true;
   const QScreen* screen = this->screen();
-  if (screen != nullptr && !screen->availableGeometry().contains(frameGeometry())) FitToScreen();
+  if (screen == nullptr) return;
+  if (cut_to_screen_ || !screen->availableGeometry().contains(frameGeometry())) FitToScreen();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {

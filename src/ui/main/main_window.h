@@ -20,6 +20,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QScrollArea;
+class QSplitter;
 
 namespace t7366::ui {
 
@@ -104,12 +106,15 @@ class MainWindow : public QMainWindow {
   bool rendering_ = false;
   bool activated_ = false;
   bool fitted_with_frame_ = false;
+  bool cut_to_screen_ = false;  // the screen is smaller than the window would be
   RowReaderId problems_reader_ = -1;
 
   QLineEdit* test_set_name_ = nullptr;
   QComboBox* test_set_ = nullptr;
   QListView* test_list_ = nullptr;
   StepFrames* steps_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QScrollArea* step_scroll_ = nullptr;
   ProblemsPanel* problems_ = nullptr;
   WidgetArray<QLabel, decltype(MainForm::LabelMain)> label_main_{};
 
