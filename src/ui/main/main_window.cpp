@@ -464,7 +464,11 @@ void MainWindow::RenderProblems() {
     moved = FollowRowChanges(form_.problems, PeekRowChanges(form_.row_journal, problems_reader_));
   }
   MarkRowChangesRead(form_.row_journal, problems_reader_);
+  const bool was_visible = problems_->isVisible();
   problems_->Render(form_.problems, moved);
+  if (!was_visible && problems_->isVisible()) {
+    resizeDocks({problems_}, {problems_->ShortHeight()}, Qt::Vertical);
+  }
   if (new_compile) statusBar()->showMessage(ToQt(ProblemsSummary(form_.problems)));
 }
 

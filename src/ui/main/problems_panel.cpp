@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "compiler/compile_run.h"
 #include "ui/common/qt_text.h"
@@ -46,6 +47,15 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QDockWidget(QStringLiteral("Prob
     if (index.isValid() && chosen) chosen(index.value<qulonglong>());
   });
   hide();
+}
+
+int ProblemsPanel::ShortHeight() const {
+  constexpr int kRowsShown = 4;
+  const int row =
+      list_->topLevelItemCount() > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height() + 4;
+  const int title = height() - list_->height();
+  return std::max(0, title) + list_->header()->sizeHint().height() + kRowsShown * row +
+         2 * list_->frameWidth();
 }
 
 void ProblemsPanel::Render(const CompileProblems& problems, bool rows_moved) {

@@ -26,6 +26,8 @@ class ProblemsPanel : public QDockWidget {
   void Render(const CompileProblems& problems, bool rows_moved);
 
   QTreeWidget* List() const { return list_; }
+  // A height that shows a few problems and leaves the step its room.
+  int ShortHeight() const;
   // The compile whose problems are drawn (CompileProblems::compile_count).
   int ShownCompile() const { return shown_compile_; }
 
