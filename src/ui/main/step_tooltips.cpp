@@ -22,9 +22,11 @@ constexpr std::pair<int, const char*> kCallTips[] = {
     {kVgcsCallFromBase,
      "Tester calls the phone into a VGCS group; Text: group ID and priority (7250R only)"},
     {kDataCallFromBase, "Tester makes a data call to the phone (not on the 7150)"},
-    {kSmsCallFromMobile, "Tester waits for an SMS sent from the phone; Text: the SMS text"},
+    {kSmsCallFromMobile,
+     "Tester waits for an SMS sent from the phone; Text: the SMS text (not on the 7150)"},
     {kSmsCallFromBase,
-     "Tester sends an SMS to the phone; Text: message, softkeys and message class 0 to 3"},
+     "Tester sends an SMS to the phone; Text: message, softkeys and class 0 to 3 (not on the "
+     "7150)"},
 };
 
 constexpr std::pair<int, const char*> kReleaseTips[] = {
