@@ -80,9 +80,11 @@ MsgResult ExecMessageBox(QWidget* parent, const MessageBoxSpec& message) {
   box.setTextFormat(Qt::PlainText);
   if (!message.informative_text.empty()) {
     box.setInformativeText(MessageText(message.informative_text));
-    // A step's name is shown as typed, never read as markup.
+    // A step's name is shown as typed, never read as markup, and the place
+    // of an error on one line.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
       label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(false);
     }
   }
   KeepTitleVisible(box);
