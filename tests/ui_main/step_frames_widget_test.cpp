@@ -108,6 +108,17 @@ TEST_F(StepFramesTest, TabFollowsTheFramesAsTheyAreRead) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(Steps().ChkMeas(kQuestionBox), QApplication::focusWidget())
       << "On Fail Goto comes before User Queries, as one stop";
+  Steps().OptFail(kFailEndOfTest)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(Steps().OptFail(kFailNextStep), QApplication::focusWidget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(Steps().OptFail(kFailContinue), QApplication::focusWidget());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(Steps().OptFail(kFailContinue), QApplication::focusWidget()) << "the last stays";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(Steps().OptFail(kFailNextStep), QApplication::focusWidget());
+  EXPECT_TRUE(Steps().OptFail(kFailNextStep)->isChecked()) << "the arrows select nothing";
+  EXPECT_FALSE(Steps().OptFail(kFailContinue)->isChecked());
 }
 
 TEST_F(StepFramesTest, EveryOptionAndSettingSaysWhatItDoes) {

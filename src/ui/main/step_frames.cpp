@@ -1,10 +1,10 @@
 #include "ui/main/step_frames.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "editor/option_rules.h"
 #include "ui/common/qt_text.h"
@@ -57,7 +58,42 @@ void KeepPlace(QWidget* widget) {
 
 // The option buttons of a group are one stop of the Tab key, the selected
 // one (else the first that can take the focus), unless the focus is in the
-// group already; the arrow keys move inside it (their QButtonGroup).
+// group already; the arrow keys move inside it (ArrowKeysInGroup).
+// Moves the focus to the previous (Up, Left) or next (Down, Right) option
+// button of a group that can take it, in the order the buttons were added.
+class ArrowKeysInGroup : public QObject {
+ public:
+  using QObject::QObject;
+  void Add(QAbstractButton* button) {
+    if (button == nullptr) return;
+    buttons_.push_back(button);
+    button->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    int step = 0;
+    if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
+    if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
+    const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (step == 0 || at == buttons_.end()) return false;
+    const auto count = static_cast<std::ptrdiff_t>(buttons_.size());
+    for (std::ptrdiff_t i = at - buttons_.begin() + step; i >= 0 && i < count; i += step) {
+      QAbstractButton* next = buttons_[static_cast<std::size_t>(i)];
+      if (next->isVisible() && next->isEnabled()) {
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+      }
+    }
+    return true;  // at the end of the group the focus stays
+  }
+
+ private:
+  std::vector<QAbstractButton*> buttons_;
+};
+
 template <typename Buttons>
 void KeepOneTabStop(const Buttons& buttons) {
   QAbstractButton* stop = nullptr;
@@ -165,14 +201,11 @@ StepFrames::StepFrames(QWidget* parent) : QWidget(parent) {
   KeepPlace(label_[kLabelBits]);
   KeepPlace(btn_settings_[kBtnParameter]);
 
-  // Arrow keys move between the option buttons of a group; the form, not
-  // the group, decides which one is selected.
+  // Arrow keys move between the option buttons of a group; which one is
+  // selected stays the form's choice (a click or Space).
   auto group = [this](auto& buttons) {
-    auto* buttons_group = new QButtonGroup(this);
-    buttons_group->setExclusive(false);
-    for (QRadioButton* button : buttons) {
-      if (button != nullptr) buttons_group->addButton(button);
-    }
+    auto* keys = new ArrowKeysInGroup(this);
+    for (QRadioButton* button : buttons) keys->Add(button);
   };
   group(opt_fail_);
   group(opt_ul_slot_);
