@@ -107,7 +107,9 @@ TEST(ExecMessageBox, ShowsTheInformativeTextAndRoomForTheTitle) {
     spec.buttons = MsgButtons::kYesNo;
     EXPECT_EQ(MsgResult::kYes, ExecMessageBox(nullptr, spec));
     EXPECT_EQ(QString::fromStdString(c.informative), informative);
-    if (!c.informative.empty()) EXPECT_EQ(Qt::PlainText, format);
+    if (!c.informative.empty()) {
+      EXPECT_EQ(Qt::PlainText, format);
+    }
     EXPECT_GE(width, TitleWidth(QString::fromStdString(c.title)));
   }
 }

@@ -68,7 +68,9 @@ TEST_F(WindowGeometryTest, FitsTheScreenAndStaysStillWhenEachExampleStepIsSelect
       EXPECT_EQ(Text(frame), Text(window.frameGeometry()));
       for (const auto& [name, place] : Places()) {
         const auto [seen, first] = places.emplace(name, place);
-        if (!first) EXPECT_EQ(Text(seen->second), Text(place)) << name.toStdString();
+        if (!first) {
+          EXPECT_EQ(Text(seen->second), Text(place)) << name.toStdString();
+        }
       }
     }
   }
