@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Saves PNG pictures of the main window with a loaded step and of each dialog
-# into docs/screenshots, running the program under a virtual X display. The
-# download's progress dialog, Port Devices and the communication window are
-# pictured against the simulated tester (build/tests/download/sim_tester on a
-# socat pair of pseudo terminals), answering each line with "OK".
+# Saves PNG pictures of the main window (whole, with its frame, at the screen
+# sizes that matter), of each dialog and of the listing window into
+# docs/screenshots, running the program on a virtual X server with a window
+# manager. The download's progress dialog, Port Devices and the communication
+# window are pictured against the simulated tester
+# (build/tests/download/sim_tester on a socat pair of pseudo terminals),
+# answering each line with "OK".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -22,4 +24,8 @@ if [ -z "$port" ]; then
   echo "screenshots: the simulated tester did not start (is socat installed?)" >&2
   exit 1
 fi
-xvfb-run -a -s "-screen 0 1366x768x24" build/src/app/t7366-screenshots "$out" examples "$port"
+for size in 1024x768 1366x768; do
+  xvfb-run -a -s "-screen 0 ${size}x24" \
+    sh -c 'openbox & wm=$!; sleep 1; "$@"; status=$?; kill $wm; exit $status' \
+    screenshots build/src/app/t7366-screenshots "$out" examples "$port"
+done

@@ -1,12 +1,17 @@
-// Saves pictures of the main window with a loaded step, of each dialog, and
-// of the listing window and its print preview, for the README.
+// Saves pictures of the main window with a loaded step, the same window
+// after a check that found problems, each dialog, and the listing window with
+// its print preview, for the README.
 // Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]
+// Under a window manager the window pictures show the whole window with its
+// frame, as it opens on this screen, named by the screen's size
+// (main-window-1024x768.png).
 // With DEVICE (the simulated tester's line, answering each line with "OK"
 // and reading at 4800 baud) it also saves the download's progress dialog,
 // Port Devices and the communication window; the settings they keep go to a
 // temporary folder, never to the user's.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -14,14 +19,18 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 
 #include "download/download_messages.h"
 #include "editor/main_form.h"
+#include "editor/menu_commands.h"
+#include "editor/window_indexes.h"
 #include "ui/common/qt_text.h"
 #include "ui/dialogs/parameter_dialogs.h"
 #include "ui/download/comm_window.h"
@@ -33,12 +42,43 @@
 
 namespace {
 
+bool Report(bool ok, const QString& path) {
+  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.toUtf8().constData());
+  return ok;
+}
+
 bool Save(QWidget& widget, const QString& path) {
   widget.show();
   QApplication::processEvents();
-  const bool ok = widget.grab().save(path);
-  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.toUtf8().constData());
-  return ok;
+  return Report(widget.grab().save(path), path);
+}
+
+// Lets the window manager frame and place the window, then lets it draw.
+void Settle(QWidget& window) {
+  const QDeadlineTimer deadline(3000);
+  while (window.frameGeometry() == window.geometry() && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+}
+
+// The window with its frame as the screen shows it; without a window
+// manager, the window alone.
+bool SaveWindow(QWidget& window, const QString& path) {
+  Settle(window);
+  const QRect frame = window.frameGeometry();
+  QScreen* screen = window.screen();
+  if (frame == window.geometry() || screen == nullptr) {
+    return Report(window.grab().save(path), path);
+  }
+  const QRect on_screen = frame.translated(-screen->geometry().topLeft());
+  const QPixmap shot =
+      screen->grabWindow(0, on_screen.x(), on_screen.y(), on_screen.width(), on_screen.height());
+  return Report(!shot.isNull() && shot.save(path), path);
 }
 
 void Wait(int milliseconds) {
@@ -128,9 +168,22 @@ int main(int argc, char** argv) {
   t7366::ui::MainWindow window;
   window.form().AboutShown = true;  // no About box over the picture
   window.Start("CABLE_AIR.CFG", t7366::ui::FromQt(QDir::currentPath()));
-  t7366::SetTestListIndex(window.form(), 1);
+  t7366::MainForm& form = window.form();
+  t7366::SetTestListIndex(form, 1);
   window.Render();
-  bool ok = Save(window, out + "/main-window.png");
+  window.show();
+  const QSize screen = window.screen()->size();
+  const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+  bool ok = SaveWindow(window, out + "/main-window-" + size + ".png");
+
+  // The last step without its release: a check lists the problem.
+  const int last = static_cast<int>(form.set.rows.size()) - 1;
+  t7366::SetTestListIndex(form, last);
+  t7366::SetCheck(form, t7366::CheckArray::kRelease, t7366::kReleaseFromMobile, 0);
+  t7366::mnuTest_Click(form, t7366::kTestCheck);
+  window.Render();
+  ok = SaveWindow(window, out + "/main-window-problems-" + size + ".png") && ok;
+  window.hide();
 
   std::unique_ptr<QDialog> dialogs[] = {
       t7366::ui::MakeSampleLimitsDialog(&window), t7366::ui::MakeSampleNetworkDialog(&window),

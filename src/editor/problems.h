@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/compiler.h"
+#include "editor/row_journal.h"
 
 namespace t7366 {
 
@@ -35,5 +36,15 @@ CompileProblems CountedProblems(const CompileOutcome& outcome);
 // How many problems there are, for the person: "No problems found",
 // "1 problem found", "12 problems found".
 std::string ProblemsSummary(const CompileProblems& problems);
+
+// Keeps each problem on its row while rows are inserted and removed after
+// the compile, so that choosing a problem still selects its step: rows
+// below an insert or a removal move with it, a row removed and put back in
+// by the next change (a step moved up or down) takes its problem along, a
+// problem whose row was removed is tied to no row any more, and a replaced
+// list (a new or loaded test set, or changes the reader missed) drops every
+// problem. Changed rows keep their problems. True when a problem moved or
+// went.
+bool FollowRowChanges(CompileProblems& problems, const UnreadRowChanges& changes);
 
 }  // namespace t7366

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -67,6 +68,50 @@ TEST(ExecMessageBox, ShowsTheTextAsPlainTextAndReturnsTheButton) {
   ok.title = "Download";
   EXPECT_EQ(MsgResult::kOk, ExecMessageBox(nullptr, ok)) << "closing an OK box is OK";
   EXPECT_TRUE(driver.AllHandled());
+}
+
+// The informative text (where a compile error lies) is shown under the
+// message as typed, never as markup; a box is at least as wide as its
+// whole title, which the window manager draws in a bolder face.
+TEST(ExecMessageBox, ShowsTheInformativeTextAndRoomForTheTitle) {
+  struct Case {
+    std::string title;
+    std::string text;
+    std::string informative;
+  };
+  const Case cases[] = {
+      {"Download", "ERROR: No RF-Level in first Test Step! Continue?",
+       "In test step \"<i>Call</i>\" (CABLE group, row 2)"},
+      {"A rather long title that is much wider than the message itself", "OK?", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    test::ModalDriver driver;
+    QString informative;
+    Qt::TextFormat format = Qt::AutoText;
+    int width = 0;
+    driver.Then([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(nullptr, box);
+      informative = box->informativeText();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        format = label->textFormat();
+      }
+      width = box->width();
+      box->button(QMessageBox::Yes)->click();
+    });
+    MessageBoxSpec spec;
+    spec.title = c.title;
+    spec.text = c.text;
+    spec.informative_text = c.informative;
+    spec.buttons = MsgButtons::kYesNo;
+    EXPECT_EQ(MsgResult::kYes, ExecMessageBox(nullptr, spec));
+    EXPECT_EQ(QString::fromStdString(c.informative), informative);
+    if (!c.informative.empty()) {
+      EXPECT_EQ(Qt::PlainText, format);
+    }
+    EXPECT_GE(width, TitleWidth(QString::fromStdString(c.title)));
+  }
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ TEST_F(LimitsFixture, ShowsCaptionsHighlightsAndStoredValues) {
   EXPECT_FALSE(test::IsCyan(Power(4)));
   EXPECT_TRUE(test::IsCyan(Meas(1)));
   EXPECT_FALSE(test::IsCyan(Meas(0)));
+  // The legend says what the cyan means, beside a swatch of it.
+  EXPECT_EQ("highlighted: used by this step's measurements",
+            Find<QLabel>(dialog.get(), "HighlightLegend")->text());
+  QLabel* swatch = Find<QLabel>(dialog.get(), "HighlightSwatch");
+  EXPECT_EQ(Power(5)->palette().color(QPalette::Base), swatch->palette().color(QPalette::Window));
+  EXPECT_TRUE(swatch->isVisible());
   EXPECT_EQ("1.0", Power(3)->text());
   EXPECT_EQ("3.69", Meas(6)->text());
   // Nothing overlaps: every box lies inside the window.

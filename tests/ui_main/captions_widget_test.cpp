@@ -89,7 +89,8 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
         "&Quit Program"}},
       {Submenu(bar, "&Tests"),
        {"&Add Test", "&Copy Test", "&Remove Test", "C&lear Testlist", "-", "CA&BLE Test Header",
-        "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down"}},
+        "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down", "-",
+        "Check Test Set"}},
       {com,
        {"&Download", "&Comm-Window", "-", "COM &Port ", "&Baud Rate", "-", "Port De&vices..."}},
       {Submenu(com, "COM &Port "), {"COM1", "COM2", "COM3", "COM4"}},
@@ -108,6 +109,7 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   EXPECT_EQ("CA&BLE Test Header", window.mnuTest(kTestCableHeader)->text());
   EXPECT_EQ("&Download", window.mnuCom(kComDownload)->text());
   EXPECT_EQ("Release from Mobile", window.mnuStandard(4)->text());
+  EXPECT_EQ(QKeySequence(Qt::Key_F7), window.mnuTest(kTestCheck)->shortcut());
 
   // Alt+C then one key runs each Communication command: no key is shared
   // (a shared key only moves between the items).

@@ -19,6 +19,12 @@ QString MessageText(std::string_view cp1252);
 QMessageBox::StandardButton QtButton(MsgResult result);
 QMessageBox::Icon QtIcon(MsgIcon icon);
 
+// The width a box needs to show `title` whole in the window manager's title
+// bar.
+int TitleWidth(const QString& title);
+// Keeps `box` at least as wide as its title (TitleWidth).
+void KeepTitleVisible(QMessageBox& box);
+
 // Shows the message box modally over `parent` and returns the button
 // pressed; closing a box without a Cancel button counts as Cancel, except
 // for an OK-only box, where it is OK.

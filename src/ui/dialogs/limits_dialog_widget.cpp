@@ -34,6 +34,26 @@ void AddLimitRow(BoxDialog* window, LimitsDialog& logic, QGridLayout* grid, int 
   grid->addWidget(MakeLabel(logic.units[i], nullptr, window), row, column + 2);
 }
 
+// A cyan swatch and what the colour means, for the boxes highlighted above.
+QLayout* MakeHighlightLegend(QWidget* parent) {
+  auto* swatch = new QLabel(parent);
+  swatch->setObjectName(QStringLiteral("HighlightSwatch"));
+  swatch->setFixedSize(24, 14);
+  swatch->setFrameShape(QFrame::Box);
+  swatch->setAutoFillBackground(true);
+  QPalette palette = swatch->palette();
+  palette.setColor(QPalette::Window, QColor(dialogs::kHighlightRed, dialogs::kHighlightGreen,
+                                            dialogs::kHighlightBlue));
+  swatch->setPalette(palette);
+  auto* text = new QLabel(QStringLiteral("highlighted: used by this step's measurements"), parent);
+  text->setObjectName(QStringLiteral("HighlightLegend"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(swatch);
+  row->addWidget(text);
+  row->addStretch(1);
+  return row;
+}
+
 }  // namespace
 
 std::unique_ptr<QDialog> MakeLimitsDialog(QWidget* parent,
@@ -66,6 +86,7 @@ std::unique_ptr<QDialog> MakeLimitsDialog(QWidget* parent,
   groups->addWidget(measurements, 0, Qt::AlignTop);
   auto* outer = new QVBoxLayout(w);
   outer->addLayout(groups);
+  outer->addLayout(MakeHighlightLegend(w));
   outer->addLayout(w->MakeButtonRow(d->ok_caption, d->cancel_caption));
 
   std::string* texts = &current_step_texts;

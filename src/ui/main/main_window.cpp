@@ -4,20 +4,28 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -32,6 +40,7 @@
 #include "ui/download/port_devices_dialog.h"
 #include "ui/download/serial_ports.h"
 #include "ui/main/name_validator.h"
+#include "ui/main/problems_panel.h"
 #include "ui/main/test_list_model.h"
 #include "ui/main/test_list_view.h"
 
@@ -43,6 +52,44 @@ struct MenuEntry {
   int index;
   const char* caption;
 };
+
+// The handle between the list and the step: a grip that shows where to
+// drag, where the style draws none.
+class SplitterHandle : public QSplitterHandle {
+ public:
+  using QSplitterHandle::QSplitterHandle;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QSplitterHandle::paintEvent(event);
+    QPainter painter(this);
+    const QColor line = palette().color(QPalette::Mid);
+    const int x = width() / 2;
+    painter.setPen(line);
+    painter.drawLine(x, 0, x, height());
+    painter.setBrush(line.darker(130));
+    painter.setPen(Qt::NoPen);
+    for (int i = -2; i <= 2; ++i) painter.drawEllipse(QPoint(x, height() / 2 + i * 6), 2, 2);
+  }
+};
+
+class Splitter : public QSplitter {
+ public:
+  using QSplitter::QSplitter;
+
+ protected:
+  QSplitterHandle* createHandle() override { return new SplitterHandle(orientation(), this); }
+};
+
+// The room the window manager's frame takes around a window before the
+// window is shown and the real frame is known.
+constexpr QMargins kAssumedFrame(4, 30, 4, 4);
+
+constexpr int kSplitterHandleWidth = 9;
+// The list is never narrower than this; a wider window gives it the room
+// the step does not need, up to kListWidth when the window is sized.
+constexpr int kListMinimumWidth = 160;
+constexpr int kListWidth = 300;
 
 }  // namespace
 
@@ -64,11 +111,16 @@ MainWindow::MainWindow(std::unique_ptr<QtUiServices> own, QtUiServices* services
   BuildControls();
   ConnectControls();
   WatchKeys();
-  resize(1280, 720);
+  BuildProblemsPanel();
+  SetTabOrder();
+  statusBar();
+  // Sized once the controls have their captions.
   Render();
+  FitToScreen();
 }
 
 MainWindow::~MainWindow() {
+  RemoveRowReader(form_.row_journal, problems_reader_);
   // The list goes before the form it reads.
   test_list_->setModel(nullptr);
   list_model_.reset();
@@ -77,14 +129,11 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::Start(const std::string& command_line, const std::string& start_directory) {
-  // Centre the window on the screen.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-  }
   const QChar point = QLocale::system().decimalPoint().front();
   form_.decimal_separator = point == QChar(',') ? ',' : '.';
   Act([&] { Form_Load(form_, command_line, start_directory); });
+  // The captions and the options shown depend on the tester model loaded.
+  FitToScreen();
 }
 
 template <typename Handler>
@@ -142,8 +191,11 @@ void MainWindow::BuildMenus() {
                                   {kTestCouplerHeader, "C&OUPLER Test Header"},
                                   {10, "-"},
                                   {kTestMoveUp, "Move Test &Up"},
-                                  {kTestMoveDown, "Move Test &Down"}};
+                                  {kTestMoveDown, "Move Test &Down"},
+                                  {13, "-"},
+                                  {kTestCheck, "Check Test Set"}};
   add_items(menuBar()->addMenu(QStringLiteral("&Tests")), test_items, mnu_test_, mnuTest_Click);
+  mnu_test_[kTestCheck]->setShortcut(QKeySequence(Qt::Key_F7));
 
   QMenu* com = menuBar()->addMenu(QStringLiteral("&Communication"));
   const MenuEntry com_items[] = {
@@ -201,9 +253,22 @@ void MainWindow::BuildSerialMenu(QMenu* com, QMenu* com_ports) {
 void MainWindow::BuildControls() {
   auto* central = new QWidget(this);
   auto* outer = new QVBoxLayout(central);
-  auto* splitter = new QSplitter(Qt::Horizontal, central);
+  // Narrow margins: on a 1024x768 screen every pixel goes to the step.
+  outer->setContentsMargins(6, 4, 6, 2);
+  auto* splitter = new Splitter(Qt::Horizontal, central);
+  splitter_ = splitter;
+  splitter->setObjectName(QStringLiteral("ListStepSplitter"));
+  splitter->setHandleWidth(kSplitterHandleWidth);
+  splitter->setChildrenCollapsible(false);
   steps_ = new StepFrames(central);
   steps_->setObjectName(QStringLiteral("StepFrames"));
+  // On a small screen the step scrolls; the window never outgrows the
+  // screen for it.
+  auto* step_scroll = new QScrollArea(splitter);
+  step_scroll_ = step_scroll;
+  step_scroll->setObjectName(QStringLiteral("StepScroll"));
+  step_scroll->setWidgetResizable(true);
+  step_scroll->setFrameShape(QFrame::NoFrame);
 
   // Test set line: name, tester model, network parameters.
   auto* top = new QHBoxLayout;
@@ -240,11 +305,13 @@ void MainWindow::BuildControls() {
   label_main_[kLabelTestList]->setBuddy(test_list_);
   left_layout->addWidget(label_main_[kLabelTestList]);
   left_layout->addWidget(test_list_, 1);
-  left->setMinimumWidth(300);
+  left->setMinimumWidth(kListMinimumWidth);
   splitter->addWidget(left);
-  splitter->addWidget(steps_);
+  step_scroll->setWidget(steps_);
+  splitter->addWidget(step_scroll);
+  // A wider window widens the list; the step has the room it needs.
   splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 3);
+  splitter->setStretchFactor(1, 0);
   setCentralWidget(central);
 }
 
@@ -327,6 +394,65 @@ void MainWindow::WatchKeys() {
   };
 }
 
+void MainWindow::BuildProblemsPanel() {
+  // Built after the keys are watched: Enter in the panel chooses a problem
+  // instead of moving on.
+  problems_ = new ProblemsPanel(this);
+  addDockWidget(Qt::BottomDockWidgetArea, problems_);
+  problems_->hide();
+  problems_->chosen = [this](std::size_t index) { Act([&] { SelectProblemRow(form_, index); }); };
+  problems_reader_ = AddRowReader(form_.row_journal, false);
+}
+
+void MainWindow::SetTabOrder() {
+  const std::vector<QWidget*> steps = steps_->TabOrder();
+  QWidget* order[] = {test_set_name_, test_set_, steps_->BtnSettings(kBtnParameter), test_list_,
+                      steps.front()};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  setTabOrder(steps.back(), problems_->List());
+}
+
+void MainWindow::FitToScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  QMargins frame = kAssumedFrame;
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  if (isVisible() && outer != inner) {
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  }
+  // What the content asks for: the step at the least size that shows all
+  // of it, with room for a scroll bar, beside a list of a useful width.
+  const int scroll_bar =
+      step_scroll_->verticalScrollBar()->sizeHint().width() + 2 * step_scroll_->frameWidth();
+  const QMargins margins = centralWidget()->layout()->contentsMargins();
+  const int spacing = centralWidget()->layout()->spacing();
+  // A hidden window's layouts have not yet heard of the controls Render
+  // showed or hid: they are measured afresh.
+  for (QLayout* layout : steps_->findChildren<QLayout*>()) layout->invalidate();
+  const QSize step = steps_->minimumSizeHint();
+  const int step_width = step.width() + scroll_bar;
+  const QSize want(
+      kListWidth + kSplitterHandleWidth + step_width + margins.left() + margins.right(),
+      menuBar()->sizeHint().height() + test_set_name_->sizeHint().height() + spacing +
+          step.height() + margins.top() + margins.bottom() + statusBar()->sizeHint().height());
+  const QSize room(area.width() - frame.left() - frame.right(),
+                   area.height() - frame.top() - frame.bottom());
+  const QSize size = want.boundedTo(room).expandedTo(minimumSizeHint());
+  cut_to_screen_ = size != want;
+  resize(size);
+  // The step gets the width it needs, the list what is left; a narrow
+  // screen narrows the list down to its least width, then the step scrolls.
+  const int inside = size.width() - margins.left() - margins.right() - kSplitterHandleWidth;
+  const int step_part = std::max(0, std::min(step_width, inside - kListMinimumWidth));
+  splitter_->setSizes({inside - step_part, step_part});
+  move(area.x() + (area.width() - size.width() - frame.left() - frame.right()) / 2,
+       area.y() + (area.height() - size.height() - frame.top() - frame.bottom()) / 2);
+}
+
 QWidget* MainWindow::FocusTarget(const ControlRef& control) const {
   if (control.name == "TxtSetting" && control.index >= 0 && control.index < kSettingCount) {
     return steps_->TxtSetting(control.index);
@@ -349,7 +475,25 @@ void MainWindow::Render() {
   steps_->Render(form_);
   RenderMenus();
   RenderTestList();
+  RenderProblems();
   rendering_ = false;
+}
+
+void MainWindow::RenderProblems() {
+  // The problems follow their steps while rows are inserted and removed
+  // after the compile; a new compile's problems are of the rows as they are.
+  const bool new_compile = form_.problems.compile_count != problems_->ShownCompile();
+  bool moved = false;
+  if (!new_compile) {
+    moved = FollowRowChanges(form_.problems, PeekRowChanges(form_.row_journal, problems_reader_));
+  }
+  MarkRowChangesRead(form_.row_journal, problems_reader_);
+  const bool was_visible = problems_->isVisible();
+  problems_->Render(form_.problems, moved);
+  if (!was_visible && problems_->isVisible()) {
+    resizeDocks({problems_}, {problems_->ShortHeight()}, Qt::Vertical);
+  }
+  if (new_compile) statusBar()->showMessage(ToQt(ProblemsSummary(form_.problems)));
 }
 
 void MainWindow::RenderMenus() {
@@ -396,8 +540,25 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
+void MainWindow::FitOnceFrameKnown() {
+  // The window manager's frame is known only once the window is on the
+  // screen: a window that the assumed frame let pass the screen's edge, or
+  // that the screen cut short, is fitted again to the real frame, once.
+  if (fitted_with_frame_ || !isVisible() || frameGeometry() == geometry()) return;
+  fitted_with_frame_ = true;
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  if (cut_to_screen_ || !screen->availableGeometry().contains(frameGeometry())) FitToScreen();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitOnceFrameKnown();
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  FitOnceFrameKnown();
   if (activated_) return;
   activated_ = true;
   QTimer::singleShot(0, this, [this] { Act([&] { Form_Activate(form_); }); });

@@ -21,10 +21,13 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QScrollArea;
+class QSplitter;
 
 namespace t7366::ui {
 
 class BoxFocusFilter;
+class ProblemsPanel;
 class TestListModel;
 
 class MainWindow : public QMainWindow {
@@ -56,6 +59,7 @@ class MainWindow : public QMainWindow {
   QComboBox* TestSet() const { return test_set_; }
   QListView* TestList() const { return test_list_; }
   StepFrames& Steps() const { return *steps_; }
+  ProblemsPanel* Problems() const { return problems_; }
   QAction* mnuFile(int i) const { return mnu_file_.at(Slot(i)); }
   QAction* mnuTest(int i) const { return mnu_test_.at(Slot(i)); }
   QAction* mnuCom(int i) const { return mnu_com_.at(Slot(i)); }
@@ -68,6 +72,7 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // `services` when given, else the window's own.
@@ -78,6 +83,12 @@ class MainWindow : public QMainWindow {
   void BuildControls();
   void ConnectControls();
   void WatchKeys();
+  void BuildProblemsPanel();
+  void SetTabOrder();
+  // Sizes the window to its content within the screen's available area
+  // (less the window manager's frame) and centres it there.
+  void FitToScreen();
+  void FitOnceFrameKnown();
   // Runs a handler of the form, then draws the form again. A handler that
   // runs out of memory is stopped and the window goes on (RunHandler).
   template <typename Handler>
@@ -89,6 +100,7 @@ class MainWindow : public QMainWindow {
   void EndStoppedHandler();
   void RenderMenus();
   void RenderTestList();
+  void RenderProblems();
 
   std::unique_ptr<QtUiServices> own_services_;
   QtUiServices& services_;
@@ -97,16 +109,22 @@ class MainWindow : public QMainWindow {
   BoxFocusFilter* focus_filter_ = nullptr;
   bool rendering_ = false;
   bool activated_ = false;
+  bool fitted_with_frame_ = false;
+  bool cut_to_screen_ = false;  // the screen is smaller than the window would be
+  RowReaderId problems_reader_ = -1;
 
   QLineEdit* test_set_name_ = nullptr;
   QComboBox* test_set_ = nullptr;
   QListView* test_list_ = nullptr;
   StepFrames* steps_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QScrollArea* step_scroll_ = nullptr;
+  ProblemsPanel* problems_ = nullptr;
   WidgetArray<QLabel, decltype(MainForm::LabelMain)> label_main_{};
 
   // The menu items by their indexes; separators and submenus stay null.
   std::array<QAction*, kFileQuit + 1> mnu_file_{};
-  std::array<QAction*, kTestMoveDown + 1> mnu_test_{};
+  std::array<QAction*, kTestCheck + 1> mnu_test_{};
   std::array<QAction*, kComCommWindow + 1> mnu_com_{};
   WidgetArray<QAction, decltype(MainForm::mnuComPort)> mnu_com_port_{};
   WidgetArray<QAction, decltype(MainForm::mnuBaudRate)> mnu_baud_rate_{};

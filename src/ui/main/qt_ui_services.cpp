@@ -38,6 +38,10 @@ void QtUiServices::EndBusyCursor() {
 }
 
 MsgResult QtUiServices::ShowMessage(const MessageBoxSpec& box) {
+  // The window is drawn after a command; a question asked in the middle of
+  // one is about what the form holds now (the step a compile error lies
+  // in), so the window shows that first.
+  if (window_ != nullptr) window_->Render();
   // The busy cursor must not hide the arrow over a question.
   const bool busy = busy_depth_ > 0;
   if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);

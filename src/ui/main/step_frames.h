@@ -56,6 +56,10 @@ class StepFrames : public QWidget {
   QGroupBox* Frame(int i) const { return frame_.at(Slot(i)); }
   QLabel* Label(int i) const { return label_.at(Slot(i)); }
 
+  // The controls in the order the Tab key visits them: the frames as they
+  // are read, column by column, top to bottom.
+  std::vector<QWidget*> TabOrder() const;
+
  private:
   static std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
   void BuildConnect();
@@ -67,6 +71,8 @@ class StepFrames : public QWidget {
   void BuildGsmSystem();
   void BuildSelectBcch();
   void RenderTchList(int list, const MultiList& data);
+  void BuildTabOrder();
+  int SettingBoxWidth() const;
 
   QLineEdit* test_name_ = nullptr;
   WidgetArray<QCheckBox, decltype(MainForm::ChkCall)> chk_call_{};

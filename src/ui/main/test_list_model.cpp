@@ -1,5 +1,9 @@
 #include "ui/main/test_list_model.h"
 
+#include <QApplication>
+#include <QBrush>
+#include <QFont>
+#include <QPalette>
 #include <algorithm>
 
 #include "model/out_of_memory.h"
@@ -24,16 +28,38 @@ int TestListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant TestListModel::data(const QModelIndex& index, int role) const {
   const std::vector<std::string>& rows = form_.set.rows;
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_rows_ ||
+  if (!index.isValid() || index.row() >= shown_rows_ ||
       index.row() >= static_cast<int>(rows.size())) {
     return {};
+  }
+  const std::string& row = rows[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case kGroupHeaderRole:
+      return GroupHeaderKind(row) != 0;
+    case Qt::FontRole:
+      if (GroupHeaderKind(row) != 0) {
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        return bold;
+      }
+      return {};
+    case Qt::BackgroundRole:
+      if (GroupHeaderKind(row) != 0) {
+        QColor shade = QApplication::palette().color(QPalette::Highlight);
+        shade.setAlpha(48);
+        return QBrush(shade);
+      }
+      return {};
+    case Qt::DisplayRole:
+      break;
+    default:
+      return {};
   }
   QVariant shown;
   // Called while the view paints: out of memory, the row shows nothing.
   RunUnlessOutOfMemory(
       [&] {
-        const std::string utf8 =
-            Cp1252ToUtf8(RowCaption(rows[static_cast<std::size_t>(index.row())]));
+        const std::string utf8 = Cp1252ToUtf8(RowCaption(row));
         shown = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
       },
       [] {});

@@ -2,7 +2,8 @@
 // visible part (the step name or the group header caption). The model
 // follows the rows through the form's row journal, so that the views hear
 // of exactly the rows inserted, removed or changed, and of a reset only when
-// the whole list was replaced.
+// the whole list was replaced. Group headers are bold and shaded
+// (kGroupHeaderRole tells them from the steps).
 #pragma once
 
 #include <QAbstractListModel>
@@ -15,6 +16,9 @@ class TestListModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
+  // True for a group header row.
+  static constexpr int kGroupHeaderRole = Qt::UserRole;
+
   // The form must outlive the model.
   explicit TestListModel(MainForm& form, QObject* parent = nullptr);
   ~TestListModel() override;
