@@ -167,6 +167,8 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
   if (error) ShowMessageOk(form, *error);
   form.set.modified = add;
   UpdateTitle(form);
+  // Another test set: nothing of the one before can be undone into it.
+  if (!add) ClearUndoHistory(form);
 }
 
 void ReadSettings(MainForm& form, const std::string& directory) {

@@ -113,6 +113,7 @@ void mnuFile_Click(MainForm& form, int index) {
       ClearRows(form);
       SetTestSetName(form, "");
       form.set.modified = false;
+      ClearUndoHistory(form);
       break;
     case kFileLoad:
       form.CurrentStepIndex = -1;
