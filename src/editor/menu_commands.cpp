@@ -232,6 +232,20 @@ void mnuTest_Click(MainForm& form, int index) {
   ShowSelectedStepAgain(form);
 }
 
+void MoveStep(MainForm& form, int from, int to) {
+  if (from < 0 || from >= RowCount(form) || to < 0 || to >= RowCount(form)) return;
+  if (ErrMainFrmTxt(form)) return;
+  // The moves work on the selected step.
+  if (form.TestList.list_index != from) SetTestListIndex(form, from);
+  StoreStep(form, form.CurrentStepIndex);
+  form.CurrentStepIndex = -1;
+  if (to != from) {
+    MoveSelectedRow(form, from, to - from);
+  } else {
+    ShowSelectedStepAgain(form);
+  }
+}
+
 void mnuStandard_Click(MainForm& form, int index) {
   if (ErrMainFrmTxt(form)) return;
   // Item 0 is the "No Test Available" placeholder.
