@@ -20,11 +20,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMenu;
+class QSplitter;
+class QTimer;
 
 namespace t7366::ui {
 
 class BoxFocusFilter;
+class RecoveryFiles;
 class TestListModel;
+class TestListView;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -61,6 +66,13 @@ class MainWindow : public QMainWindow {
   QAction* mnuComPort(int i) const { return mnu_com_port_.at(Slot(i)); }
   QAction* mnuBaudRate(int i) const { return mnu_baud_rate_.at(Slot(i)); }
   QAction* mnuStandard(int i) const { return mnu_standard_.at(Slot(i)); }
+  QAction* mnuEdit(int i) const { return mnu_edit_.at(Slot(i)); }
+  QMenu* RecentFilesMenu() const { return recent_menu_; }
+  QSplitter* Splitter() const { return splitter_; }
+  TestListView* TestListWidget() const;
+  RecoveryFiles& Recovery() { return *recovery_; }
+  // Writes unsaved work to the recovery file now (the autosave timer's job).
+  void Autosave();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -74,10 +86,11 @@ class MainWindow : public QMainWindow {
   void BuildControls();
   void ConnectControls();
   void WatchKeys();
-  // Runs a handler of the form, then draws the form again. A handler that
-  // runs out of memory is stopped and the window goes on (RunHandler).
+  // Runs a handler of the form as one user action named `change` (what
+  // undo calls it), then draws the form again. A handler that runs out of
+  // memory is stopped and the window goes on (RunHandler).
   template <typename Handler>
-  void Act(Handler&& handler);
+  void Act(std::string_view change, Handler&& handler);
   // The same without drawing, for what a user's typing stores.
   template <typename Handler>
   void Guarded(Handler&& handler);
@@ -85,6 +98,13 @@ class MainWindow : public QMainWindow {
   void EndStoppedHandler();
   void RenderMenus();
   void RenderTestList();
+  void RenderRecentFiles();
+  // After an action: a file loaded or saved under a new name joins the
+  // recent files; a set with nothing unsaved needs no recovery file.
+  void AfterAction();
+  // At start: offers the work an instance that is gone left unsaved.
+  void OfferLeftWork();
+  void PlaceWindow();
 
   std::unique_ptr<QtUiServices> own_services_;
   QtUiServices& services_;
@@ -93,6 +113,13 @@ class MainWindow : public QMainWindow {
   BoxFocusFilter* focus_filter_ = nullptr;
   bool rendering_ = false;
   bool activated_ = false;
+  // A setting typed into and not yet stored: undo has something to take back.
+  bool typed_ = false;
+  std::string recent_file_;  // the file last put into the recent files
+  std::unique_ptr<RecoveryFiles> recovery_;
+  QTimer* autosave_timer_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QMenu* recent_menu_ = nullptr;
 
   QLineEdit* test_set_name_ = nullptr;
   QComboBox* test_set_ = nullptr;
@@ -104,6 +131,7 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, kFileQuit + 1> mnu_file_{};
   std::array<QAction*, kTestMoveDown + 1> mnu_test_{};
   std::array<QAction*, kComCommWindow + 1> mnu_com_{};
+  std::array<QAction*, kEditRedo + 1> mnu_edit_{};
   WidgetArray<QAction, decltype(MainForm::mnuComPort)> mnu_com_port_{};
   WidgetArray<QAction, decltype(MainForm::mnuBaudRate)> mnu_baud_rate_{};
   WidgetArray<QAction, decltype(MainForm::mnuStandard)> mnu_standard_{};
