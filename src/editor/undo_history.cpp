@@ -10,6 +10,7 @@
 #include "editor/option_rules.h"
 #include "editor/step_transfer.h"
 #include "editor/test_list.h"
+#include "model/step_record.h"
 
 namespace t7366 {
 namespace {
@@ -192,6 +193,18 @@ UndoEntry Apply(MainForm& form, UndoEntry entry) {
   return back;
 }
 
+// Whether the setting boxes hold the settings of the row shown (a command
+// stored them, or the step was loaded again).
+bool SettingsAsInTheRow(const MainForm& form) {
+  const int row = form.CurrentStepIndex;
+  if (row < 0 || row >= static_cast<int>(form.set.rows.size())) return true;
+  const StepRecordView parts = DecodeStepRecord(form.set.rows[static_cast<std::size_t>(row)]);
+  for (std::size_t i = 0; i < parts.settings.size(); ++i) {
+    if (parts.settings[i] != form.TxtSetting[i].text) return false;
+  }
+  return true;
+}
+
 // Moves the last entry of `from` through Apply onto `to`.
 bool Step(MainForm& form, bool undo) {
   if (ErrMainFrmTxt(form)) return false;
@@ -239,14 +252,26 @@ void EndUserAction(MainForm& form) noexcept {
   try {
     // The step's controls are stored at the end of each action, so that the
     // change of a control is the entry of the action that made it. A setting
-    // that failed its check stays out of the row, as with every command.
-    if (form.invalid_setting < 0 && !form.StepLoading) StoreStep(form, form.CurrentStepIndex);
+    // that failed its check, or was typed and not yet checked, stays out of
+    // the row, as with every command.
+    if (h.setting_typed && SettingsAsInTheRow(form)) h.setting_typed = false;
+    if (form.invalid_setting < 0 && !h.setting_typed && !form.StepLoading) {
+      StoreStep(form, form.CurrentStepIndex);
+    }
     Record(form, h.action);
   } catch (const std::bad_alloc&) {
     Forget(form);
   } catch (const std::length_error&) {
     Forget(form);
   }
+}
+
+void SettingTyped(MainForm& form) {
+  form.history.setting_typed = true;
+}
+
+void SettingPassedCheck(MainForm& form) {
+  if (form.invalid_setting < 0) form.history.setting_typed = false;
 }
 
 bool UndoChange(MainForm& form) {

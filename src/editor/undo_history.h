@@ -67,10 +67,12 @@ struct UndoHistory {
   // The action running: its name and how deep the nested actions are.
   std::string action;
   int depth = 0;
+  // A setting was typed into and has not passed its check yet.
+  bool setting_typed = false;
 };
 
 // An action starts and ends; only the outermost counts. The end stores the
-// step shown (unless a setting failed its check) and records what
+// step shown (unless a setting failed its check or waits for it) and records what
 // the action changed as one entry named `name` (nothing when it changed
 // nothing) and drops the redo entries. Never throws: without memory for the
 // entry the history is forgotten and the test set stays as the action left it.
@@ -89,6 +91,12 @@ class UserAction {
  private:
   MainForm& form_;
 };
+
+// Typing into a setting is no action: the text waits in the box for the
+// check made when the box is left (then SettingPassedCheck) or by a
+// command. Until then the end of an action does not store the step.
+void SettingTyped(MainForm& form);
+void SettingPassedCheck(MainForm& form);
 
 // The commands. Like every command they wait for an invalid setting and
 // store the step shown first (a change typed but not yet stored becomes an

@@ -116,7 +116,8 @@ const Edit kEdits[] = {
     {"Edit Step Settings",
      [](UndoTest&, MainForm& f, EditingUi&) {
        f.TxtSetting[kRfLevel].text = "-42.0";
-       TxtSetting_LostFocus(f, kRfLevel);
+       SettingTyped(f);
+       if (TxtSetting_LostFocus(f, kRfLevel)) SettingPassedCheck(f);
      }},
     {"Edit TCH Power Levels",
      [](UndoTest&, MainForm& f, EditingUi&) {
@@ -247,6 +248,26 @@ TEST_F(UndoTest, AnInvalidSettingBlocksUndo) {
   EXPECT_EQ(rows_before, Bytes());
   EXPECT_FALSE(ui_.Take().empty()) << "the user is told what is wrong";
   EXPECT_TRUE(CanUndo(form_));
+}
+
+TEST_F(UndoTest, ASettingTypedAndNotCheckedStaysOutOfTheRow) {
+  const std::string before = Bytes();
+  form_.TxtSetting[kRfLevel].text = "999";
+  SettingTyped(form_);
+  // Another action while the box still has the focus (a shortcut).
+  Act("Edit Step Options", [&] {
+    SetCheck(form_, CheckArray::kMeas, kPowerLevel, form_.ChkMeas[kPowerLevel].value == 1 ? 0 : 1);
+  });
+  EXPECT_EQ(before, Bytes());
+  EXPECT_FALSE(CanUndo(form_));
+  // Checked and passed, it is stored with what waited.
+  Act("Edit Step Settings", [&] {
+    form_.TxtSetting[kRfLevel].text = "-50";
+    if (TxtSetting_LostFocus(form_, kRfLevel)) SettingPassedCheck(form_);
+  });
+  EXPECT_NE(before, Bytes());
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(before, Bytes());
 }
 
 TEST_F(UndoTest, ATypedSettingNotYetStoredIsUndoneFirst) {

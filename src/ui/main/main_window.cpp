@@ -353,7 +353,10 @@ void MainWindow::ConnectControls() {
 
   for (int i = 0; i < kSettingCount; ++i) {
     connect(steps_->TxtSetting(i), &QLineEdit::textEdited, this, [this, i](const QString& text) {
-      Guarded([&] { form_.TxtSetting[Slot(i)].text = FromQt(text); });
+      Guarded([&] {
+        form_.TxtSetting[Slot(i)].text = FromQt(text);
+        SettingTyped(form_);
+      });
       typed_ = true;
       SyncEnabled(mnu_edit_[kEditUndo], true);
     });
@@ -402,7 +405,10 @@ void MainWindow::WatchKeys() {
   // Leaving a setting checks it (TxtSetting_LostFocus).
   for (int i = 0; i < kSettingCount; ++i) focus_filter_->CheckOnLeave(steps_->TxtSetting(i), i);
   focus_filter_->leave = [this](int i, QWidget*) {
-    if (!rendering_) Act("Edit Step Settings", [&] { TxtSetting_LostFocus(form_, i); });
+    if (rendering_) return;
+    Act("Edit Step Settings", [&] {
+      if (TxtSetting_LostFocus(form_, i)) SettingPassedCheck(form_);
+    });
   };
 }
 
