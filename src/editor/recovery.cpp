@@ -1,5 +1,7 @@
 #include "editor/recovery.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "editor/file_commands.h"
@@ -36,7 +38,14 @@ FileResult WriteRecoveryFiles(const MainForm& form, const std::string& set_path,
   if (!WriteFileSafely(set_path, SerializeTestSet(form.set), options).ok()) {
     return "Cannot write the recovery file " + set_path;
   }
-  const RecoveryNote note{form.set.file_name, form.set.name};
+  // By its full path: the next start may be in another folder than the one
+  // a relative name on the command line was given in.
+  RecoveryNote note{form.set.file_name, form.set.name};
+  if (!note.file_name.empty()) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(note.file_name, error);
+    if (!error) note.file_name = full.lexically_normal().string();
+  }
   if (!WriteFileSafely(note_path, SerializeRecoveryNote(note), options).ok()) {
     return "Cannot write the recovery file " + note_path;
   }

@@ -48,7 +48,8 @@ TEST(RecoveryQuestionTest, NamesTheFileOrTheSet) {
     const char* question;
   };
   const Case cases[] = {
-      {{"/home/tech/sets/CABLE_AIR.CFG", "Final"}, "Restore unsaved changes to CABLE_AIR.CFG from 10:42?"},
+      {{"/home/tech/sets/CABLE_AIR.CFG", "Final"},
+       "Restore unsaved changes to CABLE_AIR.CFG from 10:42?"},
       {{"", "Final Cable Check"}, "Restore unsaved changes to Final Cable Check from 10:42?"},
       {{"", ""}, "Restore unsaved changes to Untitled from 10:42?"},
   };
@@ -83,6 +84,22 @@ TEST_F(RecoveryTest, TheRecoveryFileIsWhatASaveWritesAndLeavesTheSetUnsaved) {
   EXPECT_TRUE(form_.set.modified);
   EXPECT_EQ(kExamples + "/CABLE_AIR.CFG", form_.set.file_name);
   EXPECT_EQ(original, ReadAll(kExamples + "/CABLE_AIR.CFG")) << "the user's file is untouched";
+}
+
+TEST_F(RecoveryTest, TheNoteNamesTheFileByItsFullPath) {
+  // A file named on the command line relative to the folder started in: the
+  // next start may be in another folder.
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(kExamples);
+  form_.set.file_name = "CABLE_AIR.CFG";
+  const FileResult written =
+      WriteRecoveryFiles(form_, (dir_ / "3.CFG").string(), (dir_ / "3.note").string());
+  std::filesystem::current_path(here);
+  ASSERT_TRUE(written.ok());
+  const std::optional<RecoveryNote> note = ParseRecoveryNote(ReadAll((dir_ / "3.note").string()));
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ(std::filesystem::path(kExamples) / "CABLE_AIR.CFG",
+            std::filesystem::path(note->file_name));
 }
 
 TEST_F(RecoveryTest, ARestoredSetKeepsTheOriginalNameAndIsModified) {

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -514,7 +515,8 @@ void MainWindow::AfterAction() {
   // Named by a load or a save (not by a load that found no file).
   if (!file.empty() && file != recent_file_ && FileExists(file)) {
     recent_file_ = file;
-    RememberRecentFile(ToQt(file));
+    // By its full path: a name given on the command line may be relative.
+    RememberRecentFile(QFileInfo(ToQt(file)).absoluteFilePath());
     RenderRecentFiles();
   }
   if (!form_.set.modified) recovery_->Discard();
