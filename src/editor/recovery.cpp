@@ -35,9 +35,6 @@ FileResult WriteRecoveryFiles(const MainForm& form, const std::string& set_path,
                               const std::string& note_path) {
   WriteOptions options;
   options.limiter = form.write_limiter;
-  if (!WriteFileSafely(set_path, SerializeTestSet(form.set), options).ok()) {
-    return "Cannot write the recovery file " + set_path;
-  }
   // By its full path: the next start may be in another folder than the one
   // a relative name on the command line was given in.
   RecoveryNote note{form.set.file_name, form.set.name};
@@ -46,8 +43,13 @@ FileResult WriteRecoveryFiles(const MainForm& form, const std::string& set_path,
     const std::filesystem::path full = std::filesystem::absolute(note.file_name, error);
     if (!error) note.file_name = full.lexically_normal().string();
   }
+  // The note first: a recovery file is never there without the note that
+  // says whose it is, however the program ends between the two.
   if (!WriteFileSafely(note_path, SerializeRecoveryNote(note), options).ok()) {
     return "Cannot write the recovery file " + note_path;
+  }
+  if (!WriteFileSafely(set_path, SerializeTestSet(form.set), options).ok()) {
+    return "Cannot write the recovery file " + set_path;
   }
   return std::nullopt;
 }

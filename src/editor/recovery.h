@@ -24,8 +24,8 @@ std::string SerializeRecoveryNote(const RecoveryNote& note);
 // nullopt for a note that is not one.
 std::optional<RecoveryNote> ParseRecoveryNote(std::string_view bytes);
 
-// Writes the test set (as a save writes it, atomically) to `set_path` and
-// its note to `note_path`; the test set stays modified and keeps its file
+// Writes the note to `note_path`, then the test set (as a save writes it,
+// atomically) to `set_path`; the test set stays modified and keeps its file
 // name.
 FileResult WriteRecoveryFiles(const MainForm& form, const std::string& set_path,
                               const std::string& note_path);

@@ -30,12 +30,21 @@ QStringList SetsIn(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("*.CFG")}, QDir::Files);
 }
 
-struct RecoveryKillTest : test::MainWindowFixture {
+// A data folder of the test's own, in place before the window of the
+// fixture is made (it keeps its recovery folder from then on).
+struct DataHome {
+  DataHome() : saved(qgetenv("XDG_DATA_HOME")) {
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+  }
+  ~DataHome() { qputenv("XDG_DATA_HOME", saved); }
+  QTemporaryDir home;
+  QByteArray saved;
+};
+
+struct RecoveryKillTest : DataHome, test::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     ASSERT_TRUE(home.isValid());
-    saved_data_home = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     folder = RecoveryFiles::Folder();
     ASSERT_TRUE(folder.startsWith(home.path()));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -46,7 +55,6 @@ struct RecoveryKillTest : test::MainWindowFixture {
       editor.kill();
       editor.waitForFinished();
     }
-    qputenv("XDG_DATA_HOME", saved_data_home);
   }
 
   // Starts the editor over left work of a program gone before it (the
@@ -104,8 +112,6 @@ struct RecoveryKillTest : test::MainWindowFixture {
     EXPECT_FALSE(QFileInfo::exists(editor_set)) << "the killed program's file is taken";
   }
 
-  QTemporaryDir home;
-  QByteArray saved_data_home;
   QString folder;
   QString original;
   QByteArray unsaved;
@@ -126,6 +132,7 @@ TEST_F(RecoveryKillTest, YesRestoresTheWorkOfAKilledProgram) {
 
   // Kept again as this window's own until a save removes it.
   ASSERT_TRUE(window.Recovery().Written());
+  EXPECT_EQ(QStringList{QFileInfo(window.Recovery().SetPath()).fileName()}, SetsIn(folder));
   window.mnuFile(kFileSave)->trigger();
   EXPECT_EQ(unsaved, ReadFile(original));
   EXPECT_TRUE(SetsIn(folder).isEmpty());

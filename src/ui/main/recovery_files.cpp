@@ -40,24 +40,28 @@ QString RecoveryFiles::Folder() {
 }
 
 RecoveryFiles::RecoveryFiles()
-    : id_(QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-") +
+    : folder_(Folder()),
+      id_(QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-") +
           QString::number(QDateTime::currentMSecsSinceEpoch())) {
-  const QString folder = Folder();
-  if (QDir().mkpath(folder)) {
-    lock_ = MakeLock(LockPath(folder, id_));
+  if (QDir().mkpath(folder_)) {
+    lock_ = MakeLock(LockPath(folder_, id_));
     if (!lock_->tryLock(0)) lock_.reset();
   }
 }
 
 RecoveryFiles::~RecoveryFiles() = default;
 
+QString RecoveryFiles::PathOf(const QString& suffix) const {
+  return folder_ + QStringLiteral("/") + id_ + suffix;
+}
+
 QString RecoveryFiles::SetPath() const {
-  return Folder() + QStringLiteral("/") + id_ + QStringLiteral(".CFG");
+  return PathOf(QStringLiteral(".CFG"));
 }
 
 std::vector<LeftWork> RecoveryFiles::FindLeftWork() const {
   std::vector<LeftWork> found;
-  const QString folder = Folder();
+  const QString& folder = folder_;
   const QFileInfoList sets =
       QDir(folder).entryInfoList({QStringLiteral("*.CFG")}, QDir::Files, QDir::Time);
   for (const QFileInfo& set : sets) {
@@ -92,8 +96,8 @@ void RecoveryFiles::Remove(LeftWork& work) {
 void RecoveryFiles::Save(const MainForm& form) {
   if (!form.set.modified) return;
   const QString set_path = SetPath();
-  const QString note_path = Folder() + QStringLiteral("/") + id_ + QStringLiteral(".note");
-  QDir().mkpath(Folder());
+  const QString note_path = PathOf(QStringLiteral(".note"));
+  QDir().mkpath(folder_);
   const FileResult written = WriteRecoveryFiles(form, FromQt(set_path), FromQt(note_path));
   if (written.ok()) {
     written_ = true;
@@ -108,7 +112,7 @@ void RecoveryFiles::Save(const MainForm& form) {
 void RecoveryFiles::Discard() {
   if (!written_) return;
   QFile::remove(SetPath());
-  QFile::remove(Folder() + QStringLiteral("/") + id_ + QStringLiteral(".note"));
+  QFile::remove(PathOf(QStringLiteral(".note")));
   written_ = false;
 }
 

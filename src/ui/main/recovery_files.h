@@ -35,7 +35,8 @@ class RecoveryFiles {
   RecoveryFiles(const RecoveryFiles&) = delete;
   RecoveryFiles& operator=(const RecoveryFiles&) = delete;
 
-  // The folder: the user's data folder, "tarnvik-7366/recovery".
+  // The folder: the user's data folder, "tarnvik-7366/recovery". An
+  // instance keeps the one of its start.
   static QString Folder();
 
   // The work of instances that are gone, newest first.
@@ -52,6 +53,9 @@ class RecoveryFiles {
   QString SetPath() const;
 
  private:
+  QString PathOf(const QString& suffix) const;
+
+  QString folder_;
   QString id_;
   std::unique_ptr<QLockFile> lock_;
   bool written_ = false;
