@@ -10,6 +10,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "editor/main_form.h"
 #include "ui/main/qt_ui_services.h"
@@ -91,6 +93,12 @@ class MainWindow : public QMainWindow {
   // memory is stopped and the window goes on (RunHandler).
   template <typename Handler>
   void Act(std::string_view change, Handler&& handler);
+  // The same for a handler that changes nothing of the test set, or whose
+  // change has no name of its own.
+  template <typename Handler>
+  void Act(Handler&& handler) {
+    Act(kEditStepChange, std::forward<Handler>(handler));
+  }
   // The same without drawing, for what a user's typing stores.
   template <typename Handler>
   void Guarded(Handler&& handler);
