@@ -6,12 +6,14 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -133,6 +135,29 @@ void BM_TypeInStepName(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeInStepName)->Unit(benchmark::kMicrosecond);
 
+// An edit of a step's options undone and redone in turn from the Edit menu:
+// the step is put back and shown again, the list row repainted.
+void BM_UndoRedoInWindow(benchmark::State& state) {
+  std::unique_ptr<ui::MainWindow> window = OpenWindow();
+  QListView* list = window->TestList();
+  list->selectionModel()->setCurrentIndex(list->model()->index(kSteps / 2, 0),
+                                          QItemSelectionModel::ClearAndSelect);
+  QApplication::processEvents();
+  window->Steps().ChkMeas(kRxLevel)->click();
+  QApplication::processEvents();
+  const std::string edited = window->form().set.rows[static_cast<std::size_t>(kSteps / 2)];
+  bool undo = true;
+  for (auto _ : state) {
+    window->mnuEdit(undo ? kEditUndo : kEditRedo)->trigger();
+    QApplication::processEvents();
+    undo = !undo;
+  }
+  if (window->form().set.rows[static_cast<std::size_t>(kSteps / 2)] != edited && undo) {
+    state.SkipWithError("the edit was not redone");
+  }
+}
+BENCHMARK(BM_UndoRedoInWindow)->Unit(benchmark::kMicrosecond);
+
 // The test list scrolled down by one page and painted.
 void BM_ScrollPage(benchmark::State& state) {
   std::unique_ptr<ui::MainWindow> window = OpenWindow();
@@ -151,6 +176,12 @@ BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window's remembered files and place, and its recovery files, go to a
+  // folder of the run's own.
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + "/config");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "editor/option_rules.h"
+#include "editor/step_transfer.h"
 #include "editor/test_list.h"
 #include "model/names.h"
 #include "model/settings_file.h"
@@ -167,6 +169,23 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
   if (error) ShowMessageOk(form, *error);
   form.set.modified = add;
   UpdateTitle(form);
+  // Another test set: nothing of the one before can be undone into it.
+  if (!add) ClearUndoHistory(form);
+}
+
+bool LoadRecentFile(MainForm& form, const std::string& path) {
+  if (ErrMainFrmTxt(form)) return true;
+  StoreStep(form, form.CurrentStepIndex);
+  if (!FileExists(path)) {
+    TestSetFileBytes missing = ReadTestSetFile(path);
+    ShowMessageOk(form, missing.error ? std::move(*missing.error) : "File " + path + " not found");
+    return false;
+  }
+  if (!AskSaveIfModified(form, "File Load")) return true;
+  form.CurrentStepIndex = -1;
+  LoadStep(form, form.CurrentStepIndex);
+  LoadTestSet(form, false, path);
+  return true;
 }
 
 void ReadSettings(MainForm& form, const std::string& directory) {

@@ -30,6 +30,12 @@ void SaveTestSet(MainForm& form, bool save_as);
 // name the user is asked (save prompt, then file dialog).
 void LoadTestSet(MainForm& form, bool add, const std::string& file_name);
 
+// Loads one of the recently used files (the File menu's list), as "&Load
+// File" would after its dialog. Returns false when the file is gone: the
+// user was told as a load tells it, nothing changed, and the caller drops it
+// from the list.
+bool LoadRecentFile(MainForm& form, const std::string& path);
+
 // Reads the settings file of `directory` into the form (port, baud rate,
 // system, model, network codes, templates and "&Standard Tests" entries).
 void ReadSettings(MainForm& form, const std::string& directory);

@@ -48,7 +48,39 @@ int RowCount(const MainForm& form) {
   return static_cast<int>(form.set.rows.size());
 }
 
+// The TCH lists a GSM system offers, nothing selected.
+void FillTchLists(MainForm& form, int system) {
+  MultiList& channels = form.TCHList[kTchChannels];
+  channels.items = FixedChannelRows(system);
+  channels.selected.assign(channels.items.size(), 0);
+  MultiList& levels = form.TCHList[kTchPowerLevels];
+  levels.items.clear();
+  for (int row = 0; row < kTchPowerLevelRows; ++row) {
+    levels.items.push_back(std::to_string(TchRowToNumber(row)));
+  }
+  levels.selected.assign(levels.items.size(), 0);
+}
+
+void ShowBcchChoices(MainForm& form, int system) {
+  form.Frame[kFrameSelectBcch].visible = BcchFrameVisible(system);
+  for (int i = 0; i < kBcchCount; ++i) {
+    CheckBox& box = form.ChkBCCH[static_cast<std::size_t>(i)];
+    box.caption = BcchCaption(system, i);
+    box.visible = BcchBoxVisible(system, i);
+  }
+}
+
 }  // namespace
+
+void ShowGsmSystem(MainForm& form, int system) {
+  if (system < 1 || system > kLastGsmSystem) return;
+  for (std::size_t i = 0; i < form.OptSystem.size(); ++i) {
+    form.OptSystem[i].value = static_cast<int>(i) == system;
+  }
+  form.set.system = system;
+  FillTchLists(form, system);
+  ShowBcchChoices(form, system);
+}
 
 void ChkCall_Click(MainForm& form, int index) {
   if (index < 0 || index >= kCallCount) return;
@@ -154,15 +186,7 @@ void OptSystem_Click(MainForm& form, int index) {
   if (form.StepLoading || index < 1 || index > kLastGsmSystem) return;
   StoreStep(form, form.CurrentStepIndex);
 
-  MultiList& channels = form.TCHList[kTchChannels];
-  channels.items = FixedChannelRows(index);
-  channels.selected.assign(channels.items.size(), 0);
-  MultiList& levels = form.TCHList[kTchPowerLevels];
-  levels.items.clear();
-  for (int row = 0; row < kTchPowerLevelRows; ++row) {
-    levels.items.push_back(std::to_string(TchRowToNumber(row)));
-  }
-  levels.selected.assign(levels.items.size(), 0);
+  FillTchLists(form, index);
 
   for (int k = 0; k < RowCount(form); ++k) {
     SetTestListIndex(form, k);
@@ -177,12 +201,7 @@ void OptSystem_Click(MainForm& form, int index) {
   }
   if (RowCount(form) > 0) SetTestListIndex(form, 0);
 
-  form.Frame[kFrameSelectBcch].visible = BcchFrameVisible(index);
-  for (int i = 0; i < kBcchCount; ++i) {
-    CheckBox& box = form.ChkBCCH[static_cast<std::size_t>(i)];
-    box.caption = BcchCaption(index, i);
-    box.visible = BcchBoxVisible(index, i);
-  }
+  ShowBcchChoices(form, index);
   LoadStep(form, form.CurrentStepIndex);
   form.set.modified = true;
 }

@@ -13,6 +13,10 @@ void ChkMeas_Click(MainForm& form, int index);
 void ChkBCCH_Click(MainForm& form, int index);
 // Change of the GSM system: refills the TCH lists and walks every step.
 void OptSystem_Click(MainForm& form, int index);
+// Shows `system` as the chosen GSM system (its option, TCH lists and BCCH
+// choices) without walking the steps: for a test set whose rows already
+// belong to it (the undo history).
+void ShowGsmSystem(MainForm& form, int system);
 // Change of the tester model: walks every step.
 void TestSet_Click(MainForm& form);
 void TCHList_Click(MainForm& form, int index);

@@ -20,6 +20,7 @@
 #include "editor/problems.h"
 #include "editor/row_journal.h"
 #include "editor/ui_services.h"
+#include "editor/undo_history.h"
 #include "editor/window_indexes.h"
 #include "model/cfg_file.h"
 #include "model/file_io.h"
@@ -117,6 +118,8 @@ struct MainForm {
   // Every change of `set.rows`, for the window's list and whoever else
   // follows the rows (editor/test_list.h records, editor/row_journal.h).
   RowJournal row_journal;
+  // What undo and redo put back (editor/undo_history.h).
+  UndoHistory history;
 };
 
 // A main window in its design-time state: captions set, no GSM system chosen,

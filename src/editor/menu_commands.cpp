@@ -113,6 +113,7 @@ void mnuFile_Click(MainForm& form, int index) {
       ClearRows(form);
       SetTestSetName(form, "");
       form.set.modified = false;
+      ClearUndoHistory(form);
       break;
     case kFileLoad:
       form.CurrentStepIndex = -1;
@@ -229,6 +230,20 @@ void mnuTest_Click(MainForm& form, int index) {
       break;
   }
   ShowSelectedStepAgain(form);
+}
+
+void MoveStep(MainForm& form, int from, int to) {
+  if (from < 0 || from >= RowCount(form) || to < 0 || to >= RowCount(form)) return;
+  if (ErrMainFrmTxt(form)) return;
+  // The moves work on the selected step.
+  if (form.TestList.list_index != from) SetTestListIndex(form, from);
+  StoreStep(form, form.CurrentStepIndex);
+  form.CurrentStepIndex = -1;
+  if (to != from) {
+    MoveSelectedRow(form, from, to - from);
+  } else {
+    ShowSelectedStepAgain(form);
+  }
 }
 
 void mnuStandard_Click(MainForm& form, int index) {

@@ -46,6 +46,12 @@ void AddCableAirCoupler(MainForm& form, int kind);
 // taken by value: callers pass rows of the list it grows.
 int InsertStep(MainForm& form, std::string record);
 
+// A step dragged in the list from row `from` to row `to` (its index once it
+// is there): the same as moving it there with "Move Test &Up" or "Move Test
+// &Down" one row at a time (same rows, the step selected, the test set
+// modified when it moved), in one pass over the list.
+void MoveStep(MainForm& form, int from, int to);
+
 // True when a non-empty row is selected; else tells the user.
 bool CheckStepSelected(MainForm& form);
 

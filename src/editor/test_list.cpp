@@ -1,6 +1,7 @@
 #include "editor/test_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/step_record.h"
 #include "model/text.h"
@@ -135,6 +136,67 @@ void AppendRows(MainForm& form, std::vector<std::string> rows) {
   }
   RowsChangedFrom(form, first);
   RecordRowChange(form.row_journal, RowChangeKind::kInserted, first, count);
+}
+
+void InsertRows(MainForm& form, int at, std::vector<std::string> texts) {
+  if (texts.empty()) return;
+  at = std::clamp(at, 0, RowCount(form));
+  const int count = static_cast<int>(texts.size());
+  form.set.rows.insert(form.set.rows.begin() + at, std::make_move_iterator(texts.begin()),
+                       std::make_move_iterator(texts.end()));
+  if (form.TestList.list_index >= at) form.TestList.list_index += count;
+  RowsChangedFrom(form, at);
+  RecordRowChange(form.row_journal, RowChangeKind::kInserted, at, count);
+}
+
+std::vector<std::string> RemoveRows(MainForm& form, int first, int count) {
+  first = std::clamp(first, 0, RowCount(form));
+  count = std::clamp(count, 0, RowCount(form) - first);
+  if (count == 0) return {};
+  // Everything that allocates comes before the rows change, so that a
+  // change the journal cannot record is not made.
+  const auto begin = form.set.rows.begin() + first;
+  std::vector<std::string> old_texts;
+  if (WantsOldTexts(form.row_journal)) old_texts.assign(begin, begin + count);
+  std::vector<std::string> taken;
+  taken.reserve(static_cast<std::size_t>(count));
+  std::move(begin, begin + count, std::back_inserter(taken));
+  form.set.rows.erase(begin, begin + count);
+  int& selected = form.TestList.list_index;
+  if (selected >= first + count) {
+    selected -= count;
+  } else if (selected >= first) {
+    selected = -1;
+  }
+  RowsChangedFrom(form, first);
+  RecordRowChange(form.row_journal, RowChangeKind::kRemoved, first, count, std::move(old_texts));
+  return taken;
+}
+
+std::vector<std::string> ReplaceRows(MainForm& form, int first, std::vector<std::string> texts) {
+  first = std::clamp(first, 0, RowCount(form));
+  texts.resize(std::min(texts.size(), static_cast<std::size_t>(RowCount(form) - first)));
+  if (texts.empty()) return {};
+  const auto begin = form.set.rows.begin() + first;
+  std::vector<std::string> old_texts;
+  if (WantsOldTexts(form.row_journal))
+    old_texts.assign(begin, begin + static_cast<std::ptrdiff_t>(texts.size()));
+  std::swap_ranges(texts.begin(), texts.end(), begin);
+  RowsChangedFrom(form, first);
+  RecordRowChange(form.row_journal, RowChangeKind::kChanged, first, static_cast<int>(texts.size()),
+                  std::move(old_texts));
+  return texts;
+}
+
+std::vector<std::string> ReplaceAllRows(MainForm& form, std::vector<std::string> rows) {
+  std::vector<std::string> old_rows;
+  if (WantsOldTexts(form.row_journal)) old_rows = form.set.rows;
+  rows.swap(form.set.rows);
+  form.TestList.list_index = -1;
+  RowsChangedFrom(form, 0);
+  RecordRowChange(form.row_journal, RowChangeKind::kReset, 0,
+                  static_cast<int>(form.set.rows.size()), std::move(old_rows));
+  return rows;
 }
 
 std::pair<int, bool> ConnectionInForce(MainForm& form, int row) {

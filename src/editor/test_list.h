@@ -25,6 +25,17 @@ void MoveRow(MainForm& form, int from, int to);
 void ClearRows(MainForm& form);
 void AppendRows(MainForm& form, std::vector<std::string> rows);
 
+// Changes of many rows at once, each one journal entry (the undo history
+// puts back what an action changed). Indexes outside the list are clamped;
+// the selection follows its row as with the single-row changes.
+void InsertRows(MainForm& form, int at, std::vector<std::string> texts);
+// Returns the texts of the rows taken out.
+std::vector<std::string> RemoveRows(MainForm& form, int first, int count);
+// Gives rows first.. the new texts; returns the texts they held.
+std::vector<std::string> ReplaceRows(MainForm& form, int first, std::vector<std::string> texts);
+// Replaces the whole list (no row selected); returns the rows it held.
+std::vector<std::string> ReplaceAllRows(MainForm& form, std::vector<std::string> rows);
+
 // ConnectionInForce(row): the connect option of the row or, when it has
 // none, of the nearest step above it in the same group (-1 for none), and
 // whether the group is a COUPLER group. A row outside the list gives

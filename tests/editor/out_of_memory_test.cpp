@@ -301,7 +301,34 @@ INSTANTIATE_TEST_SUITE_P(
             [](MainForm& f, const std::string& dir) { LoadTestSet(f, false, dir + "/other.CFG"); },
             true},
         Command{"print", [](MainForm& f, const std::string&) { mnuFile_Click(f, 6); }},
-        Command{"check", [](MainForm& f, const std::string&) { mnuTest_Click(f, kTestCheck); }}),
+        Command{"check", [](MainForm& f, const std::string&) { mnuTest_Click(f, kTestCheck); }},
+        Command{"copy undone and redone",
+                [](MainForm& f, const std::string&) {
+                  {
+                    const UserAction copy(f, "Copy Test");
+                    mnuTest_Click(f, kTestCopy);
+                  }
+                  {
+                    const UserAction undo(f, "Undo");
+                    UndoChange(f);
+                  }
+                  const UserAction redo(f, "Redo");
+                  RedoChange(f);
+                }},
+        Command{"gsm system undone and redone", [](MainForm& f, const std::string&) {
+                  // Ends where it went, so that every row it shows on the way
+                  // is one a complete run shows.
+                  {
+                    const UserAction change(f, "Change GSM System");
+                    SetOption(f, OptionArray::kSystem, 6, true);
+                  }
+                  {
+                    const UserAction undo(f, "Undo");
+                    UndoChange(f);
+                  }
+                  const UserAction redo(f, "Redo");
+                  RedoChange(f);
+                }}),
     [](const ::testing::TestParamInfo<Command>& info) {
       std::string name = info.param.name;
       std::replace(name.begin(), name.end(), ' ', '_');

@@ -73,8 +73,8 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   QMenuBar* bar = window.menuBar();
   std::vector<QString> top;
   for (QAction* action : bar->actions()) top.push_back(action->text());
-  const std::vector<QString> expected_top = {"&File", "&Tests", "&Communication", "&Standard Tests",
-                                             "&About"};
+  const std::vector<QString> expected_top = {"&File",          "&Edit",           "&Tests",
+                                             "&Communication", "&Standard Tests", "&About"};
   EXPECT_EQ(expected_top, top);
 
   struct MenuCase {
@@ -85,8 +85,9 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   ASSERT_NE(nullptr, com);
   const MenuCase cases[] = {
       {Submenu(bar, "&File"),
-       {"&New", "&Load File", "&Add File", "&Save File", "Save File &As", "-", "&Print", "-",
-        "&Quit Program"}},
+       {"&New", "&Load File", "&Add File", "&Save File", "Save File &As", "-", "Recent &Files", "-",
+        "&Print", "-", "&Quit Program"}},
+      {Submenu(bar, "&Edit"), {"&Undo", "&Redo"}},
       {Submenu(bar, "&Tests"),
        {"&Add Test", "&Copy Test", "&Remove Test", "C&lear Testlist", "-", "CA&BLE Test Header",
         "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down", "-",
@@ -240,14 +241,15 @@ TEST_F(CaptionsTest, ControlsByIndex) {
   EXPECT_EQ(QStringList({"7150", "7250", "7250R", "7252 GPRS Go/NoGo", "7252 GPRS Meas."}), models);
 }
 
+// The title ends in the desktop's placeholder of the unsaved-changes mark.
 TEST_F(CaptionsTest, TitleNamesTheFileElseTheProgram) {
-  EXPECT_EQ(QString::fromStdString((dir / "CABLE_AIR.CFG").string()), window.windowTitle());
+  EXPECT_EQ(QString::fromStdString((dir / "CABLE_AIR.CFG").string()) + "[*]", window.windowTitle());
   window.mnuFile(kFileNew)->trigger();
-  EXPECT_EQ("Tarnvik 7366 Utility Software ", window.windowTitle());
+  EXPECT_EQ("Tarnvik 7366 Utility Software [*]", window.windowTitle());
   const std::filesystem::path cfg = dir / "GPRS_7252.CFG";
   services.chosen_files.push_back(cfg.string());
   window.mnuFile(kFileLoad)->trigger();
-  EXPECT_EQ(QString::fromStdString(cfg.string()), window.windowTitle());
+  EXPECT_EQ(QString::fromStdString(cfg.string()) + "[*]", window.windowTitle());
   EXPECT_TRUE(driver.texts.empty());
 }
 

@@ -59,7 +59,7 @@ TEST_F(WindowGeometryTest, FitsTheScreenAndStaysStillWhenEachExampleStepIsSelect
     SCOPED_TRACE(file);
     services.chosen_files.push_back((dir / file).string());
     window.mnuFile(kFileLoad)->trigger();
-    ASSERT_EQ(QString::fromStdString((dir / file).string()), window.windowTitle());
+    ASSERT_EQ(QString::fromStdString((dir / file).string()) + "[*]", window.windowTitle());
     for (int row = 0; row < RowsShown(); ++row) {
       SCOPED_TRACE(RowShown(row).toStdString());
       ClickRow(row);

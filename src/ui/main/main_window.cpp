@@ -4,10 +4,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,13 +29,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <span>
 #include <utility>
 
 #include "editor/command_guard.h"
 #include "editor/compile_commands.h"
+#include "editor/file_commands.h"
 #include "editor/interlocks.h"
 #include "editor/menu_commands.h"
+#include "editor/recovery.h"
+#include "editor/undo_history.h"
+#include "model/file_io.h"
 #include "model/names.h"
 #include "ui/common/box_focus.h"
 #include "ui/common/qt_text.h"
@@ -41,8 +49,10 @@
 #include "ui/download/serial_ports.h"
 #include "ui/main/name_validator.h"
 #include "ui/main/problems_panel.h"
+#include "ui/main/recovery_files.h"
 #include "ui/main/test_list_model.h"
 #include "ui/main/test_list_view.h"
+#include "ui/main/window_memory.h"
 
 namespace t7366::ui {
 namespace {
@@ -73,7 +83,7 @@ class SplitterHandle : public QSplitterHandle {
   }
 };
 
-class Splitter : public QSplitter {
+class ListStepSplitter : public QSplitter {
  public:
   using QSplitter::QSplitter;
 
@@ -91,6 +101,30 @@ constexpr int kSplitterHandleWidth = 9;
 constexpr int kListMinimumWidth = 160;
 constexpr int kListWidth = 300;
 
+bool IsUndoOrRedoKey(const QKeyEvent& key) {
+  const QKeyCombination combination = key.keyCombination();
+  return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
+         combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
+         combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
+
+// The text boxes leave Ctrl+Z and its kin to the window: every change of a
+// box is a change of the test set, undone with the others in order.
+class UndoKeysToWindow : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride &&
+        IsUndoOrRedoKey(*static_cast<QKeyEvent*>(event))) {
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -103,8 +137,11 @@ MainWindow::MainWindow(std::unique_ptr<QtUiServices> own, QtUiServices* services
     : QMainWindow(parent),
       own_services_(std::move(own)),
       services_(services != nullptr ? *services : *own_services_),
-      form_(MakeMainForm(services_)) {
+      form_(MakeMainForm(services_)),
+      recovery_(std::make_unique<RecoveryFiles>()) {
   setObjectName(QStringLiteral("MainFrm"));
+  autosave_timer_ = new QTimer(this);
+  connect(autosave_timer_, &QTimer::timeout, this, &MainWindow::Autosave);
   services_.Attach(this);
   ConnectCompiler(form_);
   BuildMenus();
@@ -131,9 +168,11 @@ MainWindow::~MainWindow() {
 void MainWindow::Start(const std::string& command_line, const std::string& start_directory) {
   const QChar point = QLocale::system().decimalPoint().front();
   form_.decimal_separator = point == QChar(',') ? ',' : '.';
-  Act([&] { Form_Load(form_, command_line, start_directory); });
+  Act("Start", [&] { Form_Load(form_, command_line, start_directory); });
   // The captions and the options shown depend on the tester model loaded.
-  FitToScreen();
+  PlaceWindow();
+  OfferLeftWork();
+  autosave_timer_->start(AutosaveInterval());
 }
 
 template <typename Handler>
@@ -143,10 +182,15 @@ void MainWindow::Guarded(Handler&& handler) {
 }
 
 template <typename Handler>
-void MainWindow::Act(Handler&& handler) {
+void MainWindow::Act(std::string_view change, Handler&& handler) {
   Guarded([&] {
-    handler();
+    {
+      const UserAction action(form_, change);
+      handler();
+    }
+    typed_ = false;
     Render();
+    AfterAction();
   });
 }
 
@@ -166,8 +210,12 @@ void MainWindow::BuildMenus() {
       }
       QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
       actions[Slot(entry.index)] = action;
-      connect(action, &QAction::triggered, this,
-              [this, handler, i = entry.index] { Act([&] { handler(form_, i); }); });
+      // Undo names the change as the menu names the command.
+      std::string change = entry.caption;
+      std::erase(change, '&');
+      connect(action, &QAction::triggered, this, [this, handler, change, i = entry.index] {
+        Act(change, [&] { handler(form_, i); });
+      });
     }
   };
   const MenuEntry file_items[] = {{kFileNew, "&New"},
@@ -179,7 +227,22 @@ void MainWindow::BuildMenus() {
                                   {kFilePrint, "&Print"},
                                   {7, "-"},
                                   {kFileQuit, "&Quit Program"}};
-  add_items(menuBar()->addMenu(QStringLiteral("&File")), file_items, mnu_file_, mnuFile_Click);
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  add_items(file, file_items, mnu_file_, mnuFile_Click);
+  recent_menu_ = new QMenu(QStringLiteral("Recent &Files"), file);
+  file->insertMenu(mnu_file_[kFilePrint], recent_menu_);
+  file->insertSeparator(mnu_file_[kFilePrint]);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  mnu_edit_[kEditUndo] = edit->addAction(QStringLiteral("&Undo"));
+  mnu_edit_[kEditRedo] = edit->addAction(QStringLiteral("&Redo"));
+  mnu_edit_[kEditUndo]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnu_edit_[kEditRedo]->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  connect(mnu_edit_[kEditUndo], &QAction::triggered, this,
+          [this] { Act("Undo", [&] { UndoChange(form_); }); });
+  connect(mnu_edit_[kEditRedo], &QAction::triggered, this,
+          [this] { Act("Redo", [&] { RedoChange(form_); }); });
 
   const MenuEntry test_items[] = {{kTestAdd, "&Add Test"},
                                   {kTestCopy, "&Copy Test"},
@@ -197,6 +260,19 @@ void MainWindow::BuildMenus() {
   add_items(menuBar()->addMenu(QStringLiteral("&Tests")), test_items, mnu_test_, mnuTest_Click);
   mnu_test_[kTestCheck]->setShortcut(QKeySequence(Qt::Key_F7));
 
+  // Shortcuts beside the access keys.
+  const std::pair<QAction*, QKeySequence> shortcuts[] = {
+      {mnu_file_[kFileNew], QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {mnu_file_[kFileLoad], QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {mnu_file_[kFileSave], QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {mnu_file_[kFileSaveAs], QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {mnu_file_[kFilePrint], QKeySequence(Qt::CTRL | Qt::Key_P)},
+      {mnu_test_[kTestCopy], QKeySequence(Qt::CTRL | Qt::Key_D)},
+      {mnu_test_[kTestMoveUp], QKeySequence(Qt::ALT | Qt::Key_Up)},
+      {mnu_test_[kTestMoveDown], QKeySequence(Qt::ALT | Qt::Key_Down)},
+  };
+  for (const auto& [action, keys] : shortcuts) action->setShortcut(keys);
+
   QMenu* com = menuBar()->addMenu(QStringLiteral("&Communication"));
   const MenuEntry com_items[] = {
       {kComDownload, "&Download"}, {kComCommWindow, "&Comm-Window"}, {5, "-"}};
@@ -208,7 +284,7 @@ void MainWindow::BuildMenus() {
       action->setCheckable(true);
       actions[Slot(i)] = action;
       connect(action, &QAction::triggered, this,
-              [this, handler, i] { Act([&] { handler(form_, i); }); });
+              [this, handler, i] { Act("Communication", [&] { handler(form_, i); }); });
     }
   };
   QMenu* com_ports = com->addMenu(QStringLiteral("COM &Port "));
@@ -222,11 +298,12 @@ void MainWindow::BuildMenus() {
     QAction* action = standard->addAction(QString());
     mnu_standard_[Slot(i)] = action;
     connect(action, &QAction::triggered, this,
-            [this, i] { Act([&] { mnuStandard_Click(form_, i); }); });
+            [this, i] { Act("Add Standard Test", [&] { mnuStandard_Click(form_, i); }); });
   }
 
   QAction* about = menuBar()->addAction(QStringLiteral("&About"));
-  connect(about, &QAction::triggered, this, [this] { Act([&] { mnu_Click(form_, kMenuAbout); }); });
+  connect(about, &QAction::triggered, this,
+          [this] { Act("About", [&] { mnu_Click(form_, kMenuAbout); }); });
 }
 
 void MainWindow::BuildSerialMenu(QMenu* com, QMenu* com_ports) {
@@ -255,7 +332,7 @@ void MainWindow::BuildControls() {
   auto* outer = new QVBoxLayout(central);
   // Narrow margins: on a 1024x768 screen every pixel goes to the step.
   outer->setContentsMargins(6, 4, 6, 2);
-  auto* splitter = new Splitter(Qt::Horizontal, central);
+  auto* splitter = new ListStepSplitter(Qt::Horizontal, central);
   splitter_ = splitter;
   splitter->setObjectName(QStringLiteral("ListStepSplitter"));
   splitter->setHandleWidth(kSplitterHandleWidth);
@@ -295,12 +372,23 @@ void MainWindow::BuildControls() {
   auto* left = new QWidget(splitter);
   auto* left_layout = new QVBoxLayout(left);
   left_layout->setContentsMargins(0, 0, 0, 0);
-  test_list_ = new TestListView(left);
+  auto* list_view = new TestListView(left);
+  test_list_ = list_view;
   test_list_->setObjectName(QStringLiteral("TestList"));
   test_list_->setSelectionMode(QAbstractItemView::SingleSelection);
   test_list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_model_ = std::make_unique<TestListModel>(form_);
   test_list_->setModel(list_model_.get());
+  list_view->on_drop = [this](int from, int to) {
+    Act("Move Test", [&] { MoveStep(form_, from, to); });
+  };
+  // Delete removes the step only in the list: in a text box it deletes text.
+  auto* remove = new QAction(QStringLiteral("&Remove Test"), test_list_);
+  remove->setShortcut(QKeySequence(Qt::Key_Delete));
+  remove->setShortcutContext(Qt::WidgetShortcut);
+  test_list_->addAction(remove);
+  connect(remove, &QAction::triggered, this,
+          [this] { Act("Remove Test", [&] { mnuTest_Click(form_, kTestRemove); }); });
   label_main_[kLabelTestList] = new QLabel(left);
   label_main_[kLabelTestList]->setBuddy(test_list_);
   left_layout->addWidget(label_main_[kLabelTestList]);
@@ -316,23 +404,27 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::ConnectControls() {
-  connect(test_set_name_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { Act([&] { SetTestSetName(form_, FromQt(text)); }); });
-  connect(steps_->TestName(), &QLineEdit::textEdited, this,
-          [this](const QString& text) { Act([&] { SetTestName(form_, FromQt(text)); }); });
-  connect(test_set_, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int index) { Act([&] { SetTestSetIndex(form_, index); }); });
+  connect(test_set_name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    Act("Edit Test Set Name", [&] { SetTestSetName(form_, FromQt(text)); });
+  });
+  connect(steps_->TestName(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    Act("Edit Step Name", [&] { SetTestName(form_, FromQt(text)); });
+  });
+  connect(test_set_, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+    Act("Change Tester Model", [&] { SetTestSetIndex(form_, index); });
+  });
   connect(test_list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (rendering_) return;
-            Act([&] { ClickTestListRow(form_, current.isValid() ? current.row() : -1); });
+            Act(kEditStepChange,
+                [&] { ClickTestListRow(form_, current.isValid() ? current.row() : -1); });
           });
 
   auto connect_checks = [this](auto accessor, CheckArray array) {
     for (int i = 0; i < CheckCount(array); ++i) {
       QCheckBox* box = (steps_->*accessor)(i);
       connect(box, &QCheckBox::clicked, this, [this, box, array, i] {
-        Act([&] { SetCheck(form_, array, i, box->isChecked() ? 1 : 0); });
+        Act("Edit Step Options", [&] { SetCheck(form_, array, i, box->isChecked() ? 1 : 0); });
       });
     }
   };
@@ -343,8 +435,10 @@ void MainWindow::ConnectControls() {
 
   auto connect_options = [this](auto accessor, OptionArray array, int first, int count) {
     for (int i = first; i < count; ++i) {
-      connect((steps_->*accessor)(i), &QRadioButton::clicked, this,
-              [this, array, i] { Act([&] { SetOption(form_, array, i, true); }); });
+      connect((steps_->*accessor)(i), &QRadioButton::clicked, this, [this, array, i] {
+        Act(array == OptionArray::kSystem ? "Change GSM System" : "Edit Step Options",
+            [&] { SetOption(form_, array, i, true); });
+      });
     }
   };
   connect_options(&StepFrames::OptFail, OptionArray::kFail, 0, kFailCount);
@@ -353,14 +447,19 @@ void MainWindow::ConnectControls() {
 
   for (int i = 0; i < kSettingCount; ++i) {
     connect(steps_->TxtSetting(i), &QLineEdit::textEdited, this, [this, i](const QString& text) {
-      Guarded([&] { form_.TxtSetting[Slot(i)].text = FromQt(text); });
+      Guarded([&] {
+        form_.TxtSetting[Slot(i)].text = FromQt(text);
+        SettingTyped(form_);
+      });
+      typed_ = true;
+      SyncEnabled(mnu_edit_[kEditUndo], true);
     });
   }
   for (int list : {kTchChannels, kTchPowerLevels}) {
     QListWidget* widget = steps_->TCHList(list);
     connect(widget, &QListWidget::itemSelectionChanged, this, [this, widget, list] {
       if (rendering_) return;
-      Act([&] {
+      Act(list == kTchChannels ? "Edit TCH Channels" : "Edit TCH Power Levels", [&] {
         for (int row = 0; row < widget->count(); ++row) {
           SetTchSelected(form_, list, row, widget->item(row)->isSelected());
         }
@@ -369,17 +468,27 @@ void MainWindow::ConnectControls() {
   }
   for (int i = 0; i < kTextButtonSlots; ++i) {
     if (!IsBtnTextIndex(i)) continue;
-    connect(steps_->BtnText(i), &QPushButton::clicked, this,
-            [this, i] { Act([&] { BtnText_Click(form_, i); }); });
+    connect(steps_->BtnText(i), &QPushButton::clicked, this, [this, i] {
+      Act(i == kBtnBer    ? "Edit BER"
+          : i == kBtnBler ? "Edit BLER"
+                          : "Edit Text",
+          [&] { BtnText_Click(form_, i); });
+    });
   }
   for (int i = 0; i < kSettingsButtonCount; ++i) {
-    connect(steps_->BtnSettings(i), &QPushButton::clicked, this,
-            [this, i] { Act([&] { BtnSettings_Click(form_, i); }); });
+    connect(steps_->BtnSettings(i), &QPushButton::clicked, this, [this, i] {
+      Act(i == kBtnLimits ? "Edit Limits" : "Edit Network Parameters",
+          [&] { BtnSettings_Click(form_, i); });
+    });
   }
 }
 
 void MainWindow::WatchKeys() {
   focus_filter_ = new BoxFocusFilter(this);
+  auto* undo_keys = new UndoKeysToWindow(this);
+  for (QLineEdit* box : centralWidget()->findChildren<QLineEdit*>()) {
+    box->installEventFilter(undo_keys);
+  }
   // Enter moves on like Tab in every control of the window below the menus
   // (the editor's key rule, TranslateKey).
   if (TranslateKey(kKeyReturn) == kKeyTab) {
@@ -390,7 +499,10 @@ void MainWindow::WatchKeys() {
   // Leaving a setting checks it (TxtSetting_LostFocus).
   for (int i = 0; i < kSettingCount; ++i) focus_filter_->CheckOnLeave(steps_->TxtSetting(i), i);
   focus_filter_->leave = [this](int i, QWidget*) {
-    if (!rendering_) Act([&] { TxtSetting_LostFocus(form_, i); });
+    if (rendering_) return;
+    Act("Edit Step Settings", [&] {
+      if (TxtSetting_LostFocus(form_, i)) SettingPassedCheck(form_);
+    });
   };
 }
 
@@ -465,8 +577,10 @@ QWidget* MainWindow::FocusTarget(const ControlRef& control) const {
 
 void MainWindow::Render() {
   rendering_ = true;
-  const QString title = ToQt(form_.caption);
+  // The desktop marks unsaved changes in the title at the placeholder.
+  const QString title = ToQt(form_.caption) + QStringLiteral("[*]");
   if (windowTitle() != title) setWindowTitle(title);
+  setWindowModified(form_.set.modified);
   SyncText(test_set_name_, form_.set.name);
   SyncCurrentIndex(test_set_, form_.set.model);
   for (std::size_t i = 0; i < label_main_.size(); ++i) {
@@ -497,6 +611,10 @@ void MainWindow::RenderProblems() {
 }
 
 void MainWindow::RenderMenus() {
+  SyncCaption(mnu_edit_[kEditUndo], UndoCaption(form_));
+  SyncCaption(mnu_edit_[kEditRedo], RedoCaption(form_));
+  SyncEnabled(mnu_edit_[kEditUndo], CanUndo(form_) || typed_);
+  SyncEnabled(mnu_edit_[kEditRedo], CanRedo(form_));
   static_assert(std::tuple_size_v<decltype(mnu_com_port_)> ==
                 std::tuple_size_v<decltype(form_.mnuComPort)>);
   for (std::size_t i = 1; i < mnu_com_port_.size(); ++i) {
@@ -530,10 +648,94 @@ void MainWindow::RenderTestList() {
   }
 }
 
+TestListView* MainWindow::TestListWidget() const {
+  return static_cast<TestListView*>(test_list_);
+}
+
+void MainWindow::PlaceWindow() {
+  // Sized to the content and centred, unless the last run's place still
+  // lies wholly on a screen: then the user's size and place win.
+  FitToScreen();
+  if (RestoreWindowPlace(*this, *splitter_)) cut_to_screen_ = false;
+}
+
+void MainWindow::RenderRecentFiles() {
+  recent_menu_->clear();
+  const QStringList files = RecentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString path = files[i];
+    QAction* action = recent_menu_->addAction(
+        QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+    connect(action, &QAction::triggered, this, [this, path] {
+      bool gone = false;
+      Act("Load File", [&] { gone = !LoadRecentFile(form_, FromQt(path)); });
+      if (gone) {
+        ForgetRecentFile(path);
+        RenderRecentFiles();
+      }
+    });
+  }
+  recent_menu_->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::AfterAction() {
+  const std::string& file = form_.set.file_name;
+  // Named by a load or a save (not by a load that found no file).
+  if (!file.empty() && file != recent_file_ && FileExists(file)) {
+    recent_file_ = file;
+    // By its full path: a name given on the command line may be relative.
+    RememberRecentFile(QFileInfo(ToQt(file)).absoluteFilePath());
+    RenderRecentFiles();
+  }
+  if (!form_.set.modified) recovery_->Discard();
+}
+
+void MainWindow::Autosave() {
+  Guarded([&] { recovery_->Save(form_); });
+}
+
+void MainWindow::OfferLeftWork() {
+  RenderRecentFiles();
+  std::vector<LeftWork> left = recovery_->FindLeftWork();
+  const QByteArray answer = qgetenv("T7366_RECOVERY_ANSWER");
+  for (LeftWork& work : left) {
+    MessageBoxSpec box;
+    box.text = RecoveryQuestion(work.note, FromQt(work.saved.toString(QStringLiteral("HH:mm"))));
+    box.buttons = MsgButtons::kYesNo;
+    box.icon = MsgIcon::kQuestion;
+    box.default_button = MsgResult::kYes;
+    MsgResult result;
+    if (answer == "yes" || answer == "no") {
+      // Answered by the environment (tests of a killed program).
+      std::fprintf(stderr, "%s %s\n", box.text.c_str(), answer.constData());
+      result = answer == "yes" ? MsgResult::kYes : MsgResult::kNo;
+    } else {
+      result = services_.ShowMessage(box);
+    }
+    if (result != MsgResult::kYes) {
+      RecoveryFiles::Remove(work);
+      continue;
+    }
+    bool restored = false;
+    Act("Restore", [&] {
+      if (!AskSaveIfModified(form_, "Restore")) return;
+      restored = RestoreRecoveredSet(form_, FromQt(work.set_path), work.note);
+    });
+    if (!restored) continue;
+    RecoveryFiles::Remove(work);
+    // Kept again at once, as this program's own.
+    Autosave();
+    // One set at a time: the rest are offered at the next start.
+    break;
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   bool may_close = false;
-  Act([&] { may_close = Form_Unload(form_); });
+  Act("Quit", [&] { may_close = Form_Unload(form_); });
   if (may_close) {
+    SaveWindowPlace(*this, *splitter_);
+    recovery_->Discard();
     event->accept();
   } else {
     event->ignore();
@@ -561,7 +763,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   FitOnceFrameKnown();
   if (activated_) return;
   activated_ = true;
-  QTimer::singleShot(0, this, [this] { Act([&] { Form_Activate(form_); }); });
+  QTimer::singleShot(0, this, [this] { Act("About", [&] { Form_Activate(form_); }); });
 }
 
 }  // namespace t7366::ui

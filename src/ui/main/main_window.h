@@ -10,6 +10,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "editor/main_form.h"
 #include "ui/main/qt_ui_services.h"
@@ -23,12 +25,15 @@ class QListView;
 class QMenu;
 class QScrollArea;
 class QSplitter;
+class QTimer;
 
 namespace t7366::ui {
 
 class BoxFocusFilter;
 class ProblemsPanel;
+class RecoveryFiles;
 class TestListModel;
+class TestListView;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -68,6 +73,13 @@ class MainWindow : public QMainWindow {
   QAction* mnuStandard(int i) const { return mnu_standard_.at(Slot(i)); }
   // "Port De&vices..." in the Communication menu.
   QAction* mnuPortDevices() const { return mnu_port_devices_; }
+  QAction* mnuEdit(int i) const { return mnu_edit_.at(Slot(i)); }
+  QMenu* RecentFilesMenu() const { return recent_menu_; }
+  QSplitter* Splitter() const { return splitter_; }
+  TestListView* TestListWidget() const;
+  RecoveryFiles& Recovery() { return *recovery_; }
+  // Writes unsaved work to the recovery file now (the autosave timer's job).
+  void Autosave();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,10 +101,17 @@ class MainWindow : public QMainWindow {
   // (less the window manager's frame) and centres it there.
   void FitToScreen();
   void FitOnceFrameKnown();
-  // Runs a handler of the form, then draws the form again. A handler that
-  // runs out of memory is stopped and the window goes on (RunHandler).
+  // Runs a handler of the form as one user action named `change` (what
+  // undo calls it), then draws the form again. A handler that runs out of
+  // memory is stopped and the window goes on (RunHandler).
   template <typename Handler>
-  void Act(Handler&& handler);
+  void Act(std::string_view change, Handler&& handler);
+  // The same for a handler that changes nothing of the test set, or whose
+  // change has no name of its own.
+  template <typename Handler>
+  void Act(Handler&& handler) {
+    Act(kEditStepChange, std::forward<Handler>(handler));
+  }
   // The same without drawing, for what a user's typing stores.
   template <typename Handler>
   void Guarded(Handler&& handler);
@@ -101,6 +120,13 @@ class MainWindow : public QMainWindow {
   void RenderMenus();
   void RenderTestList();
   void RenderProblems();
+  void RenderRecentFiles();
+  // After an action: a file loaded or saved under a new name joins the
+  // recent files; a set with nothing unsaved needs no recovery file.
+  void AfterAction();
+  // At start: offers the work an instance that is gone left unsaved.
+  void OfferLeftWork();
+  void PlaceWindow();
 
   std::unique_ptr<QtUiServices> own_services_;
   QtUiServices& services_;
@@ -112,6 +138,12 @@ class MainWindow : public QMainWindow {
   bool fitted_with_frame_ = false;
   bool cut_to_screen_ = false;  // the screen is smaller than the window would be
   RowReaderId problems_reader_ = -1;
+  // A setting typed into and not yet stored: undo has something to take back.
+  bool typed_ = false;
+  std::string recent_file_;  // the file last put into the recent files
+  std::unique_ptr<RecoveryFiles> recovery_;
+  QTimer* autosave_timer_ = nullptr;
+  QMenu* recent_menu_ = nullptr;
 
   QLineEdit* test_set_name_ = nullptr;
   QComboBox* test_set_ = nullptr;
@@ -126,6 +158,7 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, kFileQuit + 1> mnu_file_{};
   std::array<QAction*, kTestCheck + 1> mnu_test_{};
   std::array<QAction*, kComCommWindow + 1> mnu_com_{};
+  std::array<QAction*, kEditRedo + 1> mnu_edit_{};
   WidgetArray<QAction, decltype(MainForm::mnuComPort)> mnu_com_port_{};
   WidgetArray<QAction, decltype(MainForm::mnuBaudRate)> mnu_baud_rate_{};
   WidgetArray<QAction, decltype(MainForm::mnuStandard)> mnu_standard_{};

@@ -66,6 +66,11 @@ QVariant TestListModel::data(const QModelIndex& index, int role) const {
   return shown;
 }
 
+Qt::ItemFlags TestListModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+  return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags | Qt::ItemIsDropEnabled;
+}
+
 void TestListModel::Reset() {
   beginResetModel();
   shown_rows_ = static_cast<int>(form_.set.rows.size());

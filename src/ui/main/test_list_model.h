@@ -25,6 +25,10 @@ class TestListModel : public QAbstractListModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // Rows can be dragged within the list (TestListView moves them through
+  // the editor).
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
 
   // Tells the views what changed in the rows since the last call.
   void Sync();

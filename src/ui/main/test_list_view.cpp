@@ -1,6 +1,10 @@
 #include "ui/main/test_list_view.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "ui/main/test_list_model.h"
 
@@ -26,6 +30,11 @@ class TestListDelegate : public QStyledItemDelegate {
 TestListView::TestListView(QWidget* parent) : QListView(parent) {
   setUniformItemSizes(true);
   setItemDelegate(new TestListDelegate(this));
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::InternalMove);
+  setDefaultDropAction(Qt::MoveAction);
 }
 
 QItemSelectionModel::SelectionFlags TestListView::selectionCommand(const QModelIndex& index,
@@ -44,6 +53,58 @@ void TestListView::dataChanged(const QModelIndex& top_left, const QModelIndex& b
   } else {
     QAbstractItemView::dataChanged(top_left, bottom_right, roles);
   }
+}
+
+int TestListView::DropRow(QPoint pos, int from) const {
+  const int rows = model() != nullptr ? model()->rowCount() : 0;
+  if (rows == 0 || from < 0 || from >= rows) return -1;
+  const QModelIndex under = indexAt(pos);
+  int before = rows;
+  if (under.isValid()) {
+    before = pos.y() < visualRect(under).center().y() ? under.row() : under.row() + 1;
+  }
+  // The rows below the step move up by one once it is taken out.
+  const int to = before > from ? before - 1 : before;
+  return std::clamp(to, 0, rows - 1);
+}
+
+void TestListView::DropCurrentAt(QPoint pos) {
+  const int from = currentIndex().row();
+  const int to = DropRow(pos, from);
+  if (to >= 0 && on_drop) on_drop(from, to);
+}
+
+void TestListView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->source() != this) {
+    event->ignore();
+    return;
+  }
+  QListView::dragEnterEvent(event);
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+}
+
+void TestListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->source() != this) {
+    event->ignore();
+    return;
+  }
+  QListView::dragMoveEvent(event);
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+}
+
+void TestListView::dropEvent(QDropEvent* event) {
+  if (event->source() != this) {
+    event->ignore();
+    return;
+  }
+  // Accepted as a copy, so that the view takes out no row itself.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  setState(NoState);
+  viewport()->update();
+  DropCurrentAt(event->position().toPoint());
 }
 
 }  // namespace t7366::ui

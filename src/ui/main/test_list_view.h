@@ -3,9 +3,13 @@
 // any row but the first only repaints the rows concerned. QListView itself
 // lays out every row again on any change of data, which at 100,000 rows
 // costs milliseconds per key typed into a step name.
+//
+// A step dragged within the list is not moved by the view: the view tells
+// where it was dropped (on_drop) and the editor moves it, as its moves do.
 #pragma once
 
 #include <QListView>
+#include <functional>
 
 namespace t7366::ui {
 
@@ -13,11 +17,24 @@ class TestListView : public QListView {
  public:
   explicit TestListView(QWidget* parent);
 
+  // Called with the dragged row and the row it is to take.
+  std::function<void(int from, int to)> on_drop;
+
+  // The row a step dragged from `from` takes when dropped at `pos` (in the
+  // viewport): before the row under the upper half of which it is dropped,
+  // after it in the lower half, last below the rows.
+  int DropRow(QPoint pos, int from) const;
+  // A drop of the current row at `pos`, as the drop event makes it.
+  void DropCurrentAt(QPoint pos);
+
  protected:
   void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
                    const QList<int>& roles) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 };
 
 }  // namespace t7366::ui
