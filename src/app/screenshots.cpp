@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
   window.Render();
   ok = SaveWindow(window, out + "/main-window-problems-" + size + ".png") && ok;
   window.hide();
+  // The release back, so that the listing below compiles without a question.
+  t7366::SetCheck(form, t7366::CheckArray::kRelease, t7366::kReleaseFromMobile, 1);
 
   std::unique_ptr<QDialog> dialogs[] = {
       t7366::ui::MakeSampleLimitsDialog(&window), t7366::ui::MakeSampleNetworkDialog(&window),
