@@ -89,19 +89,23 @@ bool ChooseFile(MainForm& form, std::string_view title, std::string& file_name, 
   return true;
 }
 
+MessageBoxSpec OverwriteQuestion(const std::string& path) {
+  MessageBoxSpec box;
+  box.text = "File already exist! Overwrite?";
+  box.title = path;
+  box.buttons = MsgButtons::kYesNo;
+  box.icon = MsgIcon::kQuestion;
+  box.default_button = MsgResult::kYes;
+  return box;
+}
+
 void SaveTestSet(MainForm& form, bool save_as) {
   if (save_as || form.set.file_name.empty()) {
     std::string name = form.set.file_name;
     for (;;) {
       if (!ChooseFile(form, "File Save As", name, true)) return;
       if (!FileExists(name)) break;
-      MessageBoxSpec box;
-      box.text = "File already exist! Overwrite?";
-      box.title = name;
-      box.buttons = MsgButtons::kYesNo;
-      box.icon = MsgIcon::kQuestion;
-      box.default_button = MsgResult::kYes;
-      if (form.ui->ShowMessage(box) == MsgResult::kYes) break;
+      if (form.ui->ShowMessage(OverwriteQuestion(name)) == MsgResult::kYes) break;
     }
     form.set.file_name = name;
   }

@@ -22,6 +22,10 @@ bool AskSaveIfModified(MainForm& form, std::string_view title);
 // path has no dot at all.
 bool ChooseFile(MainForm& form, std::string_view title, std::string& file_name, bool for_save);
 
+// The question before an existing file is replaced by a save under a chosen
+// name: "File already exist! Overwrite?", titled with the path, Yes first.
+MessageBoxSpec OverwriteQuestion(const std::string& path);
+
 // Writes the test set, asking for a name first with `save_as` or when there
 // is none.
 void SaveTestSet(MainForm& form, bool save_as);

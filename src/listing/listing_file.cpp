@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "compiler/compiler.h"
+#include "editor/file_commands.h"
 #include "model/file_io.h"
 
 namespace t7366 {
@@ -35,13 +36,7 @@ std::optional<std::string> SaveListingAs(UiServices& ui, const ListingFile& file
     }
     if (!FileExists(path)) break;
     // The same question as the test set's "Save File As".
-    MessageBoxSpec box;
-    box.text = "File already exist! Overwrite?";
-    box.title = path;
-    box.buttons = MsgButtons::kYesNo;
-    box.icon = MsgIcon::kQuestion;
-    box.default_button = MsgResult::kYes;
-    if (ui.ShowMessage(box) == MsgResult::kYes) break;
+    if (ui.ShowMessage(OverwriteQuestion(path)) == MsgResult::kYes) break;
     dialog.initial_name = path;
   }
   if (const WriteResult written = WriteFileSafely(path, file.bytes); !written.ok()) {
