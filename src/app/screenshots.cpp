@@ -147,6 +147,13 @@ bool SaveSerialPictures(const QString& out, const std::string& device, QWidget* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The pictures show the window as it first opens: no remembered size,
+  // recent files or recovery offer of the person running this, and nothing
+  // of this run left in their folders.
+  QTemporaryDir home;
+  if (!home.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
   QApplication app(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]\n");
