@@ -99,11 +99,11 @@ void FormCompileHost::SetBusyCursor(bool busy) {
   form_.ui->SetBusyCursor(busy);
 }
 bool FormCompileHost::ShowOutput(const std::string& path, bool listing) {
-  ListingSpec spec;
-  spec.path = path;
-  spec.test_set_name = form_.set.name;
-  spec.plain_script = !listing;
-  return form_.ui->ShowListing(spec);
+  ListingSource source;
+  source.path = path;
+  source.test_set_name = form_.set.name;
+  source.plain_script = !listing;
+  return form_.ui->ShowListing(source);
 }
 
 bool FormCompileHost::PlainScriptRequested() const {

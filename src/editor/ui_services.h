@@ -17,7 +17,7 @@ inline constexpr std::string_view kConfigFileFilter =
     "Config Files (*.CFG)|*.cfg|All Files (*.*)|*.*";
 
 // A listing or plain script that a compile wrote, to be shown to the person.
-struct ListingSpec {
+struct ListingSource {
   std::string path;
   std::string test_set_name;  // heads the printed pages
   bool plain_script = false;  // else the listing
@@ -45,7 +45,7 @@ class UiServices {
   // it again reloads it), else in the text viewer. False when nothing could
   // be started, for the caller to say where the file is; a window that
   // cannot read the file says so itself, as a viewer would.
-  virtual bool ShowListing(const ListingSpec& listing) { return StartViewer(listing.path); }
+  virtual bool ShowListing(const ListingSource& listing) { return StartViewer(listing.path); }
   virtual void SetBusyCursor(bool busy) = 0;
   virtual void FocusControl(const ControlRef& control) = 0;
 

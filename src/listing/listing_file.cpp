@@ -10,10 +10,10 @@
 namespace t7366 {
 
 std::optional<std::string> ReadListingFile(ListingFile& file) {
-  ReadResult read = ReadWholeFile(file.spec.path);
+  ReadResult read = ReadWholeFile(file.source.path);
   if (!read.ok()) {
-    return DescribeReadFailure(file.spec.path, read,
-                               file.spec.plain_script ? "script file" : "listing");
+    return DescribeReadFailure(file.source.path, read,
+                               file.source.plain_script ? "script file" : "listing");
   }
   file.bytes = std::move(read.bytes);
   return std::nullopt;
@@ -21,10 +21,10 @@ std::optional<std::string> ReadListingFile(ListingFile& file) {
 
 std::optional<std::string> SaveListingAs(UiServices& ui, const ListingFile& file) {
   FileDialogSpec dialog;
-  dialog.title = file.spec.plain_script ? "Save Script As" : "Save Listing As";
-  dialog.filter = file.spec.plain_script ? "Script Files (*.DLD)|*.dld|All Files (*.*)|*.*"
-                                         : "Text Files (*.TXT)|*.txt|All Files (*.*)|*.*";
-  dialog.initial_name = file.spec.path;
+  dialog.title = file.source.plain_script ? "Save Script As" : "Save Listing As";
+  dialog.filter = file.source.plain_script ? "Script Files (*.DLD)|*.dld|All Files (*.*)|*.*"
+                                           : "Text Files (*.TXT)|*.txt|All Files (*.*)|*.*";
+  dialog.initial_name = file.source.path;
   dialog.for_save = true;
   std::string path;
   for (;;) {
@@ -32,7 +32,7 @@ std::optional<std::string> SaveListingAs(UiServices& ui, const ListingFile& file
     if (!chosen || chosen->empty()) return std::nullopt;
     path = std::move(*chosen);
     if (!std::filesystem::path(path).filename().has_extension()) {
-      path += file.spec.plain_script ? ".DLD" : ".TXT";
+      path += file.source.plain_script ? ".DLD" : ".TXT";
     }
     if (!FileExists(path)) break;
     // The same question as the test set's "Save File As".
@@ -49,9 +49,9 @@ std::optional<std::string> SaveListingAs(UiServices& ui, const ListingFile& file
 }
 
 void OpenListingInTextEditor(UiServices& ui, const ListingFile& file) {
-  if (ui.StartViewer(file.spec.path)) return;
+  if (ui.StartViewer(file.source.path)) return;
   MessageBoxSpec box;
-  box.text = ViewerMissingMessage(file.spec.path, !file.spec.plain_script);
+  box.text = ViewerMissingMessage(file.source.path, !file.source.plain_script);
   ui.ShowMessage(box);
 }
 

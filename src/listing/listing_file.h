@@ -11,11 +11,11 @@
 namespace t7366 {
 
 struct ListingFile {
-  ListingSpec spec;   // the path, the test set name, listing or script
-  std::string bytes;  // as read, shown and saved
+  ListingSource source;  // the path, the test set name, listing or script
+  std::string bytes;     // as read, shown and saved
 };
 
-// Reads spec.path into `file.bytes`. The message for the person when it
+// Reads source.path into `file.bytes`. The message for the person when it
 // cannot ("Cannot read /t/PLAN.TXT: Permission denied"); the bytes are then
 // left as they were.
 std::optional<std::string> ReadListingFile(ListingFile& file);

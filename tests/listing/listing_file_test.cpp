@@ -18,10 +18,10 @@ using test::TempDir;
 class ListingFileTest : public ::testing::Test {
  protected:
   ListingFileTest() {
-    file_.spec.path = dir_.Path("PLAN.TXT");
-    file_.spec.test_set_name = "Plan";
+    file_.source.path = dir_.Path("PLAN.TXT");
+    file_.source.test_set_name = "Plan";
     file_.bytes = test::W("Tarnvik 7366\r\n    Limit Power Level: +/- 2 dB · ä\r\n");
-    TempDir::Write(file_.spec.path, file_.bytes);
+    TempDir::Write(file_.source.path, file_.bytes);
   }
   TempDir dir_{"listing-file"};
   ListingFile file_;
@@ -30,7 +30,7 @@ class ListingFileTest : public ::testing::Test {
 
 TEST_F(ListingFileTest, ReadsTheFileByteForByte) {
   ListingFile read;
-  read.spec = file_.spec;
+  read.source = file_.source;
   EXPECT_EQ(std::nullopt, ReadListingFile(read));
   EXPECT_EQ(file_.bytes, read.bytes);
 }
@@ -38,29 +38,30 @@ TEST_F(ListingFileTest, ReadsTheFileByteForByte) {
 TEST_F(ListingFileTest, AFileThatCannotBeReadIsNamedAndTheShownBytesStay) {
   ListingFile read;
   read.bytes = "shown before";
-  read.spec.path = dir_.Path("GONE.TXT");
+  read.source.path = dir_.Path("GONE.TXT");
   EXPECT_EQ("Cannot read " + dir_.Path("GONE.TXT") + ": No such file or directory",
             ReadListingFile(read));
-  read.spec.path = dir_.str();
-  read.spec.plain_script = true;
+  read.source.path = dir_.str();
+  read.source.plain_script = true;
   EXPECT_EQ(dir_.str() + " is a folder, not a script file", ReadListingFile(read));
   EXPECT_EQ("shown before", read.bytes);
 }
 
 TEST_F(ListingFileTest, SaveAsWritesTheBytesShown) {
   // Not the file on disk: what the window shows is what is saved.
-  TempDir::Write(file_.spec.path, "changed since");
+  TempDir::Write(file_.source.path, "changed since");
   ui_.files = {dir_.Path("COPY.TXT")};
   EXPECT_EQ(dir_.Path("COPY.TXT"), SaveListingAs(ui_, file_));
   EXPECT_EQ(file_.bytes, TempDir::Read(dir_.Path("COPY.TXT")));
-  EXPECT_EQ(std::vector<std::string>{"file save [Save Listing As] " + file_.spec.path}, ui_.Take());
+  EXPECT_EQ(std::vector<std::string>{"file save [Save Listing As] " + file_.source.path},
+            ui_.Take());
   EXPECT_EQ("Text Files (*.TXT)|*.txt|All Files (*.*)|*.*", ui_.last_filter);
 }
 
 TEST_F(ListingFileTest, ANameWithoutExtensionGetsTheFilesKind) {
   ui_.files = {dir_.Path("copy")};
   EXPECT_EQ(dir_.Path("copy.TXT"), SaveListingAs(ui_, file_));
-  file_.spec.plain_script = true;
+  file_.source.plain_script = true;
   ui_.files = {dir_.Path("script")};
   EXPECT_EQ(dir_.Path("script.DLD"), SaveListingAs(ui_, file_));
   EXPECT_EQ(file_.bytes, TempDir::Read(dir_.Path("script.DLD")));
@@ -75,7 +76,7 @@ TEST_F(ListingFileTest, AnExistingFileIsReplacedOnlyWhenThePersonSaysSo) {
   EXPECT_EQ(old_file, SaveListingAs(ui_, file_));
   const std::string question =
       "message [" + old_file + "] YesNo Question: File already exist! Overwrite?";
-  EXPECT_EQ((std::vector<std::string>{"file save [Save Listing As] " + file_.spec.path, question,
+  EXPECT_EQ((std::vector<std::string>{"file save [Save Listing As] " + file_.source.path, question,
                                       "file save [Save Listing As] " + old_file, question}),
             ui_.Take());
   EXPECT_EQ(file_.bytes, TempDir::Read(old_file));
@@ -107,15 +108,15 @@ TEST_F(ListingFileTest, AFailedWriteIsReportedAndTheOldFileStays) {
 
 TEST_F(ListingFileTest, OpenInTextEditorStartsTheViewerOrSaysWhereTheFileIs) {
   OpenListingInTextEditor(ui_, file_);
-  EXPECT_EQ(std::vector<std::string>{"viewer " + file_.spec.path}, ui_.Take());
+  EXPECT_EQ(std::vector<std::string>{"viewer " + file_.source.path}, ui_.Take());
 
   ui_.viewer_starts = false;
   for (const bool script : {false, true}) {
-    file_.spec.plain_script = script;
+    file_.source.plain_script = script;
     OpenListingInTextEditor(ui_, file_);
     EXPECT_EQ((std::vector<std::string>{
-                  "viewer " + file_.spec.path,
-                  "message [] OK: " + ViewerMissingMessage(file_.spec.path, !script)}),
+                  "viewer " + file_.source.path,
+                  "message [] OK: " + ViewerMissingMessage(file_.source.path, !script)}),
               ui_.Take());
   }
 }

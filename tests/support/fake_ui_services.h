@@ -98,7 +98,7 @@ class FakeUiServices : public UiServices {
     calls.push_back("viewer " + path);
     return viewer_starts;
   }
-  bool ShowListing(const ListingSpec& listing) override {
+  bool ShowListing(const ListingSource& listing) override {
     calls.push_back(std::string(listing.plain_script ? "script " : "listing ") + listing.path +
                     " [" + Cp1252ToUtf8(listing.test_set_name) + "]");
     return viewer_starts;

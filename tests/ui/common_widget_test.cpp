@@ -100,12 +100,12 @@ TEST(ExecMessageBox, ShowsTheInformativeTextAndRoomForTheTitle) {
       width = box->width();
       box->button(QMessageBox::Yes)->click();
     });
-    MessageBoxSpec spec;
-    spec.title = c.title;
-    spec.text = c.text;
-    spec.informative_text = c.informative;
-    spec.buttons = MsgButtons::kYesNo;
-    EXPECT_EQ(MsgResult::kYes, ExecMessageBox(nullptr, spec));
+    MessageBoxSpec box;
+    box.title = c.title;
+    box.text = c.text;
+    box.informative_text = c.informative;
+    box.buttons = MsgButtons::kYesNo;
+    EXPECT_EQ(MsgResult::kYes, ExecMessageBox(nullptr, box));
     EXPECT_EQ(QString::fromStdString(c.informative), informative);
     if (!c.informative.empty()) {
       EXPECT_EQ(Qt::PlainText, format);

@@ -221,9 +221,9 @@ TEST_F(ListingWindowTest, TheLettersOfTheCodePageAreShownAsWritten) {
   const std::filesystem::path file = dir / "LETTERS.TXT";
   const std::string bytes = test::W("Gr\u00FC\u00DFe \u00B7 Punkt \u2022 \u20AC\r\n\tTab\r\n");
   std::ofstream(file, std::ios::binary) << bytes;
-  ListingSpec spec;
-  spec.path = file.string();
-  ListingWindow* listing = ListingWindow::Show(services, &window, spec);
+  ListingSource source;
+  source.path = file.string();
+  ListingWindow* listing = ListingWindow::Show(services, &window, source);
   ASSERT_NE(nullptr, listing);
   EXPECT_EQ(QString::fromUtf8("Gr\u00FC\u00DFe \u00B7 Punkt \u2022 \u20AC\n\tTab\n"),
             listing->Text()->toPlainText());
@@ -253,9 +253,9 @@ TEST_F(ListingWindowTest, AFileNamedRelativeToTheFolderIsHandedOnByItsWholePath)
   const QString started_in = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.string())));
   window.mnuFile(kFilePrint)->trigger();
-  ListingSpec spec;
-  spec.path = "CABLE_AIR.TXT";
-  ListingWindow* listing = ListingWindow::Show(services, &window, spec);
+  ListingSource source;
+  source.path = "CABLE_AIR.TXT";
+  ListingWindow* listing = ListingWindow::Show(services, &window, source);
   QDir::setCurrent(started_in);
   ASSERT_NE(nullptr, listing);
   EXPECT_EQ(1, ListingWindowsOpen()) << "the window of the file, whatever its name";
@@ -266,11 +266,11 @@ TEST_F(ListingWindowTest, AFileNamedRelativeToTheFolderIsHandedOnByItsWholePath)
 
 TEST_F(ListingWindowTest, AListingThatCannotBeReadIsReportedOverTheWindow) {
   driver.ThenPressOk();
-  ListingSpec spec;
-  spec.path = (dir / "GONE.TXT").string();
-  EXPECT_EQ(nullptr, ListingWindow::Show(services, &window, spec));
+  ListingSource source;
+  source.path = (dir / "GONE.TXT").string();
+  EXPECT_EQ(nullptr, ListingWindow::Show(services, &window, source));
   ASSERT_EQ(1u, driver.texts.size());
-  EXPECT_EQ(QString::fromStdString("Cannot read " + spec.path + ": No such file or directory"),
+  EXPECT_EQ(QString::fromStdString("Cannot read " + source.path + ": No such file or directory"),
             driver.texts[0]);
   EXPECT_EQ(0, ListingWindowsOpen());
 }

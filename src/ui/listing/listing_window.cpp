@@ -40,10 +40,10 @@ QString FileKey(const QString& path) {
   return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-QString WindowTitle(const ListingSpec& spec) {
-  const QString name = QFileInfo(ToQt(spec.path)).fileName();
+QString WindowTitle(const ListingSource& source) {
+  const QString name = QFileInfo(ToQt(source.path)).fileName();
   return name +
-         (spec.plain_script ? QStringLiteral(" - Plain Script") : QStringLiteral(" - Listing"));
+         (source.plain_script ? QStringLiteral(" - Plain Script") : QStringLiteral(" - Listing"));
 }
 
 // `wanted`, made smaller where it would not fit the screen that `near` is
@@ -309,11 +309,12 @@ ListingWindow* ListingWindow::Find(const QString& path) {
   return nullptr;
 }
 
-ListingWindow* ListingWindow::Show(UiServices& services, QWidget* owner, const ListingSpec& spec) {
-  ListingWindow* window = Find(ToQt(spec.path));
+ListingWindow* ListingWindow::Show(UiServices& services, QWidget* owner,
+                                   const ListingSource& source) {
+  ListingWindow* window = Find(ToQt(source.path));
   const bool fresh = window == nullptr;
   if (fresh) window = new ListingWindow(services, owner);
-  if (std::optional<std::string> error = window->Load(spec)) {
+  if (std::optional<std::string> error = window->Load(source)) {
     if (fresh) window->deleteLater();
     MessageBoxSpec box;
     box.text = std::move(*error);
@@ -327,17 +328,17 @@ ListingWindow* ListingWindow::Show(UiServices& services, QWidget* owner, const L
   return window;
 }
 
-std::optional<std::string> ListingWindow::Load(const ListingSpec& spec) {
+std::optional<std::string> ListingWindow::Load(const ListingSource& source) {
   ListingFile read;
-  read.spec = spec;
+  read.source = source;
   // A compile names the file as the test set was named, maybe relative to
   // the folder the program started in; the desktop's viewer and the file
   // dialog need the whole path.
-  read.spec.path = FromQt(QFileInfo(ToQt(spec.path)).absoluteFilePath());
+  read.source.path = FromQt(QFileInfo(ToQt(source.path)).absoluteFilePath());
   if (std::optional<std::string> error = ReadListingFile(read)) return error;
   const QString text = ToQt(read.bytes);
   file_ = std::move(read);
-  const QString path = ToQt(file_.spec.path);
+  const QString path = ToQt(file_.source.path);
   key_ = FileKey(path);
   file_date_ = QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
 
@@ -350,7 +351,7 @@ std::optional<std::string> ListingWindow::Load(const ListingSpec& spec) {
   if (line.isValid()) text_->setTextCursor(QTextCursor(line));
   text_->verticalScrollBar()->setValue(scrolled);
 
-  setWindowTitle(WindowTitle(file_.spec));
+  setWindowTitle(WindowTitle(file_.source));
   const int lines = text_->document()->blockCount() - (text.endsWith(QChar('\n')) ? 1 : 0);
   path_label_->setText(path + QStringLiteral("    ") + QLocale().toString(lines) +
                        (lines == 1 ? QStringLiteral(" line") : QStringLiteral(" lines")));
@@ -359,8 +360,8 @@ std::optional<std::string> ListingWindow::Load(const ListingSpec& spec) {
 
 PageHeader ListingWindow::Header() const {
   PageHeader header;
-  header.test_set_name = ToQt(file_.spec.test_set_name);
-  header.file_name = ToQt(file_.spec.path);
+  header.test_set_name = ToQt(file_.source.test_set_name);
+  header.file_name = ToQt(file_.source.path);
   header.date = file_date_;
   return header;
 }
@@ -377,13 +378,13 @@ void ListingWindow::Print() {
   QPrinter& printer = Printer();
   printer.setDocName(windowTitle());
   QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(QStringLiteral("Print ") + QFileInfo(ToQt(file_.spec.path)).fileName());
+  dialog.setWindowTitle(QStringLiteral("Print ") + QFileInfo(ToQt(file_.source.path)).fileName());
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   if (dialog.exec() != QDialog::Accepted) return;
   if (PrintText(printer, file_.bytes, Header()) == 0) {
     MessageBoxSpec box;
-    box.text = "Cannot print " + file_.spec.path + ": the printer could not be started";
+    box.text = "Cannot print " + file_.source.path + ": the printer could not be started";
     services_.ShowMessage(box);
   }
 }
@@ -394,7 +395,7 @@ std::unique_ptr<QPrintPreviewDialog> ListingWindow::MakePrintPreview() {
   auto preview = std::make_unique<QPrintPreviewDialog>(&printer, this);
   preview->setObjectName(QStringLiteral("ListingPrintPreview"));
   preview->setWindowTitle(QStringLiteral("Print Preview - ") +
-                          QFileInfo(ToQt(file_.spec.path)).fileName());
+                          QFileInfo(ToQt(file_.source.path)).fileName());
   connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { PrintText(*target, file_.bytes, Header()); });
   // Large enough to read a page.

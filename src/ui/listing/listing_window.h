@@ -49,16 +49,16 @@ class ListingWindow : public QMainWindow {
   ListingWindow(UiServices& services, QWidget* owner);
   ~ListingWindow() override;
 
-  // Shows `spec` in its window: the one already showing that file,
+  // Shows `source` in its window: the one already showing that file,
   // reloaded and raised, or a new one owned by `owner`. The window, or null
   // when the file could not be read (the person was told why).
-  static ListingWindow* Show(UiServices& services, QWidget* owner, const ListingSpec& spec);
+  static ListingWindow* Show(UiServices& services, QWidget* owner, const ListingSource& source);
   // The open window that shows `path`, or null.
   static ListingWindow* Find(const QString& path);
 
-  // Reads the file of `spec` and shows it; the message when it cannot be
+  // Reads the file of `source` and shows it; the message when it cannot be
   // read, and the window then keeps what it showed.
-  std::optional<std::string> Load(const ListingSpec& spec);
+  std::optional<std::string> Load(const ListingSource& source);
 
   // Finds the find box's text from the current match on, forward or back,
   // going round the end of the text; selects and highlights the match.

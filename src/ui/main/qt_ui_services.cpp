@@ -67,7 +67,7 @@ bool QtUiServices::StartViewer(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
 }
 
-bool QtUiServices::ShowListing(const ListingSpec& listing) {
+bool QtUiServices::ShowListing(const ListingSource& listing) {
   // A file the window cannot read is reported by the window.
   ListingWindow::Show(*this, window_, listing);
   return true;

@@ -39,7 +39,7 @@ class QtUiServices : public UiServices {
   std::optional<std::string> ChooseFile(const FileDialogSpec& dialog) override;
   bool StartViewer(const std::string& path) override;
   // The listing window (ui/listing), one per file.
-  bool ShowListing(const ListingSpec& listing) override;
+  bool ShowListing(const ListingSource& listing) override;
   void SetBusyCursor(bool busy) override;
   void FocusControl(const ControlRef& control) override;
   void OpenLimitsDialog() override;
