@@ -36,6 +36,21 @@ bool IsRecordSeparator(char c);
 // Removes every middle dot and bullet.
 void DropRecordSeparators(std::string& text);
 
+namespace text_internal {
+
+// The high bit of each of the eight bytes at `p` that equals `c`, found
+// without carries between bytes.
+inline std::uint64_t MatchingBytes(const char* p, char c) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  const std::uint64_t x = word ^ pattern;  // a zero byte where `c` is
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+}  // namespace text_internal
+
 // Calls found(i) for every position i of `c` in `text`, in order. Reads
 // eight bytes at a time: for the many short fields of step texts and the
 // short lines of a script this beats a library search per field or line.
@@ -43,14 +58,9 @@ template <typename Found>
 void ForEachByte(std::string_view text, char c, Found&& found) {
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
     for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      const std::uint64_t x = word ^ pattern;  // a zero byte where `c` is
-      // The high bit of each zero byte, without carries between bytes.
-      for (std::uint64_t hits = ~(((x & kLow7) + kLow7) | x | kLow7); hits != 0; hits &= hits - 1) {
+      for (std::uint64_t hits = text_internal::MatchingBytes(text.data() + i, c); hits != 0;
+           hits &= hits - 1) {
         found(i + static_cast<std::size_t>(std::countr_zero(hits)) / 8);
       }
     }
@@ -64,13 +74,8 @@ void ForEachByte(std::string_view text, char c, Found&& found) {
 inline bool HoldsByte(std::string_view text, char c) {
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
     for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      const std::uint64_t x = word ^ pattern;
-      if ((~(((x & kLow7) + kLow7) | x | kLow7)) != 0) return true;
+      if (text_internal::MatchingBytes(text.data() + i, c) != 0) return true;
     }
   }
   for (; i < text.size(); ++i) {

@@ -144,20 +144,20 @@ LinkResult QtSerialLink::Open(const std::string& device, const LinkSettings& set
   return result;
 }
 
+std::optional<LinkError> QtSerialLink::CannotUse() const {
+  if (fault_) return fault_;
+  if (!port_.isOpen()) return LinkError{LinkFault::kIo, "the port is not open"};
+  return std::nullopt;
+}
+
 bool QtSerialLink::IsOpen() const {
   return port_.isOpen();
 }
 
 LinkWriteResult QtSerialLink::Write(std::string_view bytes) {
   LinkWriteResult result;
-  if (fault_) {
-    result.error = fault_;
-    return result;
-  }
-  if (!port_.isOpen()) {
-    result.error = LinkError{LinkFault::kIo, "the port is not open"};
-    return result;
-  }
+  result.error = CannotUse();
+  if (result.error) return result;
   const qint64 written = port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
   if (written < 0) {
     RecordFault(ErrorOf(LinkFault::kIo, port_.errorString()));
@@ -183,14 +183,8 @@ std::size_t QtSerialLink::QueuedBytes() const {
 
 DrainResult QtSerialLink::Drain() {
   DrainResult result;
-  if (fault_) {
-    result.error = fault_;
-    return result;
-  }
-  if (!port_.isOpen()) {
-    result.error = LinkError{LinkFault::kIo, "the port is not open"};
-    return result;
-  }
+  result.error = CannotUse();
+  if (result.error) return result;
   // The event loop moves the program's buffer to the driver; only then is
   // there something for the driver to drain.
   if (QueuedBytes() > 0) return result;

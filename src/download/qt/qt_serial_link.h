@@ -40,6 +40,9 @@ class QtSerialLink final : public QObject, public ByteLink {
  private:
   void OnError(QSerialPort::SerialPortError error);
   void RecordFault(LinkError error);
+  // Why nothing can be written or drained now: the first fault, or a port
+  // that is not open.
+  std::optional<LinkError> CannotUse() const;
   void AbandonDrain();
 
   QSerialPort port_;
