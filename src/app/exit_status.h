@@ -8,7 +8,8 @@ namespace t7366 {
 
 enum class ExitStatus : int {
   kSuccess = 0,
-  kCompileErrors = 1,  // errors were reported; the output was written
+  kCompileErrors = 1,   // errors were reported; the output was written
+  kTestSetsDiffer = 1,  // --diff: the two test sets are not the same
   // Bad usage, a file that cannot be read or written, an output that is the
   // test set itself, a port that cannot be opened: nothing was written or
   // sent.

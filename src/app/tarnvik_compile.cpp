@@ -3,12 +3,15 @@
 // through the same editor code as the window, so both give the same bytes.
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cli_download.h"
 #include "app/cli_options.h"
 #include "app/exit_status.h"
+#include "compare/diff_text.h"
+#include "compare/set_diff.h"
 #include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
@@ -66,6 +69,40 @@ void PrintSummary(const TestSetState& set) {
   }
 }
 
+// Reads a test set file as "Load File" reads it; prints why it cannot be
+// read, if so.
+std::optional<TestSetState> ReadOrSay(const std::string& path) {
+  TestSetRead read = ReadTestSet(path, TestSetState(), false);
+  if (!read.ok()) {
+    Print(stderr, *read.error + "\n");
+    return std::nullopt;
+  }
+  return std::move(read.set);
+}
+
+void PrintLine(std::string_view line) {
+  Print(stdout, std::string(line) + "\n");
+}
+
+// --diff: what changed from the first file to the second, as diff reports
+// it: 0 the same, 1 different, 2 a file that cannot be read.
+ExitStatus RunDiff(const CliOptions& options) {
+  const std::optional<TestSetState> old_set = ReadOrSay(options.input);
+  if (!old_set) return ExitStatus::kUsageOrFile;
+  const std::optional<TestSetState> new_set = ReadOrSay(options.second_input);
+  if (!new_set) return ExitStatus::kUsageOrFile;
+  const TestSetDiff diff = DiffTestSets(*old_set, *new_set);
+  WriteDiffText(diff, *old_set, *new_set, PrintLine);
+  return diff.same() ? ExitStatus::kSuccess : ExitStatus::kTestSetsDiffer;
+}
+
+ExitStatus RunDescribe(const CliOptions& options) {
+  const std::optional<TestSetState> set = ReadOrSay(options.input);
+  if (!set) return ExitStatus::kUsageOrFile;
+  WriteDescription(*set, PrintLine);
+  return ExitStatus::kSuccess;
+}
+
 // The file line of each test list row (row i is the value i + 1 of the file).
 int RowLine(const std::vector<int>& value_lines, int row) {
   const auto value = static_cast<std::size_t>(row) + 1;
@@ -89,6 +126,8 @@ ExitStatus Run(const std::vector<std::string>& args) {
     return ExitStatus::kSuccess;
   }
   if (options.action == CliOptions::Action::kDecode) return DecodeScriptFile(options.input);
+  if (options.action == CliOptions::Action::kDiff) return RunDiff(options);
+  if (options.action == CliOptions::Action::kDescribe) return RunDescribe(options);
 
   // The window as it stands after start-up, then the file loaded as "Load
   // File" loads it.

@@ -1,5 +1,7 @@
 #include "editor/problems.h"
 
+#include <algorithm>
+
 namespace t7366 {
 
 CompileProblems ProblemsOf(const CompileOutcome& outcome) {
@@ -31,40 +33,22 @@ std::string ProblemsSummary(const CompileProblems& problems) {
 }
 
 bool FollowRowChanges(CompileProblems& problems, const UnreadRowChanges& changes) {
-  const bool had_problems = !problems.errors.empty() || problems.errors_not_kept != 0;
-  auto drop_all = [&] {
+  const bool replaced =
+      changes.missed ||
+      std::any_of(changes.changes.begin(), changes.changes.end(),
+                  [](const RowChange& change) { return change.kind == RowChangeKind::kReset; });
+  if (replaced) {
+    const bool had_problems = !problems.errors.empty() || problems.errors_not_kept != 0;
     problems.errors.clear();
     problems.errors_not_kept = 0;
     return had_problems;
-  };
-  if (changes.missed) return drop_all();
-  // A problem whose row is taken out and put back in elsewhere (Move Test
-  // Up/Down) waits here between the two changes.
-  constexpr int kMoving = -2;
+  }
   bool moved = false;
-  const std::span<const RowChange> list = changes.changes;
-  for (std::size_t k = 0; k < list.size(); ++k) {
-    const RowChange& change = list[k];
-    if (change.kind == RowChangeKind::kReset) return drop_all();
-    if (change.kind == RowChangeKind::kChanged || change.count <= 0) continue;
-    const bool is_move = change.kind == RowChangeKind::kRemoved && change.count == 1 &&
-                         k + 1 < list.size() && list[k + 1].kind == RowChangeKind::kInserted &&
-                         list[k + 1].count == 1;
-    for (CompileError& error : problems.errors) {
-      if (error.row == kMoving && change.kind == RowChangeKind::kInserted) {
-        error.row = change.first;
-        continue;
-      }
-      if (error.row < change.first) continue;
-      if (change.kind == RowChangeKind::kInserted) {
-        error.row += change.count;
-      } else if (error.row < change.first + change.count) {
-        error.row = is_move ? kMoving : -1;
-      } else {
-        error.row -= change.count;
-      }
-      moved = true;
-    }
+  for (CompileError& error : problems.errors) {
+    if (error.row < 0) continue;
+    const int row = FollowRow(error.row, changes);
+    moved = moved || row != error.row;
+    error.row = row;
   }
   return moved;
 }
