@@ -37,6 +37,8 @@ class Aligner {
         forward_(a.size() + b.size() + 3),
         backward_(a.size() + b.size() + 3) {}
 
+  std::uint64_t work_left() const { return work_left_; }
+
   std::optional<std::vector<MatchRun>> Run() {
     // Rectangles still to align, the next one last; a run of equal rows found
     // on the way waits among them, so that runs come out in order.
@@ -228,12 +230,35 @@ class Aligner {
   std::vector<MatchRun> runs_;
 };
 
+// The fewest rows removed and added that can turn one list into the other:
+// every row beyond those both lists hold (as often as the one that holds it
+// least).
+std::uint64_t LeastEdits(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b) {
+  std::uint32_t largest = 0;
+  for (const std::uint32_t id : a) largest = std::max(largest, id);
+  std::vector<std::uint32_t> count(std::size_t{largest} + 1, 0);
+  for (const std::uint32_t id : a) ++count[id];
+  std::uint64_t common = 0;
+  for (const std::uint32_t id : b) {
+    if (id <= largest && count[id] > 0) {
+      --count[id];
+      ++common;
+    }
+  }
+  return a.size() + b.size() - 2 * common;
+}
+
 }  // namespace
 
 std::optional<std::vector<MatchRun>> AlignRows(std::span<const std::uint32_t> old_ids,
                                                std::span<const std::uint32_t> new_ids,
                                                const AlignmentLimits& limits) {
-  return Aligner(old_ids, new_ids, limits).Run();
+  Aligner aligner(old_ids, new_ids, limits);
+  // Lists that differ in more rows than the work allows for need not be
+  // tried: d edits take about (d / 2)^2 steps to find.
+  const std::uint64_t edits = LeastEdits(old_ids, new_ids);
+  if (edits * edits / 4 > aligner.work_left()) return std::nullopt;
+  return aligner.Run();
 }
 
 }  // namespace t7366
