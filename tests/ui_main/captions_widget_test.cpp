@@ -85,8 +85,8 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   ASSERT_NE(nullptr, com);
   const MenuCase cases[] = {
       {Submenu(bar, "&File"),
-       {"&New", "&Load File", "&Add File", "&Save File", "Save File &As", "-", "Recent &Files", "-",
-        "&Print", "-", "&Quit Program"}},
+       {"&New", "&Load File", "&Add File", "&Save File", "Save File &As", "-", "Co&mpare With...",
+        "Compare With Sa&ved", "-", "Recent &Files", "-", "&Print", "-", "&Quit Program"}},
       {Submenu(bar, "&Edit"), {"&Undo", "&Redo"}},
       {Submenu(bar, "&Tests"),
        {"&Add Test", "&Copy Test", "&Remove Test", "C&lear Testlist", "-", "CA&BLE Test Header",
