@@ -1,6 +1,6 @@
 // Saves pictures of the main window with a loaded step, the same window
-// after a check that found problems, each dialog, and the listing window with
-// its print preview, for the README.
+// after a check that found problems, the compare window, each dialog, and the
+// listing window with its print preview, for the README.
 // Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]
 // Under a window manager the window pictures show the whole window with its
 // frame, as it opens on this screen, named by the screen's size
@@ -28,10 +28,12 @@
 #include <memory>
 
 #include "download/download_messages.h"
+#include "editor/compare_commands.h"
 #include "editor/main_form.h"
 #include "editor/menu_commands.h"
 #include "editor/window_indexes.h"
 #include "ui/common/qt_text.h"
+#include "ui/compare/compare_window.h"
 #include "ui/dialogs/parameter_dialogs.h"
 #include "ui/download/comm_window.h"
 #include "ui/download/download_dialog.h"
@@ -190,9 +192,35 @@ int main(int argc, char** argv) {
   t7366::mnuTest_Click(form, t7366::kTestCheck);
   window.Render();
   ok = SaveWindow(window, out + "/main-window-problems-" + size + ".png") && ok;
-  window.hide();
   // The release back, so that the listing below compiles without a question.
   t7366::SetCheck(form, t7366::CheckArray::kRelease, t7366::kReleaseFromMobile, 1);
+
+  // "Compare With Saved" after edits of two steps: the window lists them,
+  // the second one chosen and shown in the main window.
+  t7366::SetTestListIndex(form, 2);
+  form.TxtSetting[t7366::kRfLevel].text = "-90.0";
+  t7366::SetCheck(form, t7366::CheckArray::kMeas, t7366::kRxQual, 0);
+  t7366::SetTestListIndex(form, 6);
+  form.TxtSetting[t7366::kWaitTime].text = "4";
+  t7366::SetTestListIndex(form, 1);
+  window.mnuFile(t7366::kFileCompareWithSaved)->trigger();
+  t7366::ui::CompareWindow* compare = window.services().CompareWindowShown();
+  if (compare == nullptr) {
+    std::fprintf(stderr, "the compare window did not open\n");
+    return 1;
+  }
+  window.RunAction("", [&] { t7366::GoToDifference(form, true); });
+  window.RunAction("", [&] { t7366::GoToDifference(form, true); });
+  ok = SaveWindow(*compare, out + "/compare-window.png") && ok;
+  compare->close();
+  // The steps as they were, for the listing below.
+  t7366::SetTestListIndex(form, 2);
+  form.TxtSetting[t7366::kRfLevel].text = "-85.0";
+  t7366::SetCheck(form, t7366::CheckArray::kMeas, t7366::kRxQual, 1);
+  t7366::SetTestListIndex(form, 6);
+  form.TxtSetting[t7366::kWaitTime].text.clear();
+  t7366::SetTestListIndex(form, 1);
+  window.hide();
 
   std::unique_ptr<QDialog> dialogs[] = {
       t7366::ui::MakeSampleLimitsDialog(&window), t7366::ui::MakeSampleNetworkDialog(&window),

@@ -5,6 +5,7 @@
 
 #include "compare/diff_text.h"
 #include "compare/step_field_names.h"
+#include "model/step_record.h"
 
 namespace t7366 {
 namespace {
@@ -20,6 +21,13 @@ std::string RowText(int row) {
 std::string WithUnit(std::string value, const FieldName& name) {
   if (name.check || name.unit.empty() || value == "(empty)") return value;
   return value + " " + name.unit;
+}
+
+// A row in the window's first column: a step by its name alone.
+std::string RowLabel(std::string_view record) {
+  if (IsHeaderRow(record)) return RowNoun(record);
+  const std::string_view name = RowName(record);
+  return name.empty() ? "(unnamed step)" : Escaped(name);
 }
 
 std::string ChangeWord(const RowDiff& row) {
@@ -91,7 +99,7 @@ CompareColumns LineColumns(const CompareView& view, int line) {
     }
     case CompareLineKind::kRowHeading: {
       const RowDiff& row = view.diff.rows[At(at.row)];
-      columns.where = RowNoun(row.new_row >= 0 ? row.new_record : row.old_record);
+      columns.where = RowLabel(row.new_row >= 0 ? row.new_record : row.old_record);
       columns.what = ChangeWord(row);
       columns.old_value = RowText(row.old_row);
       columns.new_value = RowText(row.new_row);

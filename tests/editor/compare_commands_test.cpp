@@ -70,8 +70,8 @@ TEST_F(CompareCommandsTest, CompareWithSavedListsTheEditsStepByStep) {
   EXPECT_EQ("2 differences", DifferenceCount(*comparison.view));
   const std::vector<std::string> lines = Lines();
   ASSERT_EQ(3u, lines.size());
-  EXPECT_EQ("step \"B\" | changed | row 3 | row 3", lines[0]);
-  EXPECT_EQ("step \"E\" | added |  | row 6", lines[2]);
+  EXPECT_EQ("B | changed | row 3 | row 3", lines[0]);
+  EXPECT_EQ("E | added |  | row 6", lines[2]);
   EXPECT_FALSE(ComparisonOutOfDate(form_));
 }
 
@@ -88,7 +88,7 @@ TEST_F(CompareCommandsTest, CompareWithAChosenFile) {
             ui_.Take());
   EXPECT_FALSE(form_.comparison.with_saved);
   EXPECT_EQ((std::vector<std::string>{"Test set | changed |  | ", " | Name | Other | Plan",
-                                      "step \"B\" | added |  | row 3"}),
+                                      "B | added |  | row 3"}),
             Lines());
 
   // Cancelled, the dialog leaves the comparison as it was.
@@ -129,7 +129,7 @@ TEST_F(CompareCommandsTest, ChoosingALineSelectsItsStepEvenAfterRowsMoved) {
   ui_.Take();
   const std::vector<std::string> lines = Lines();
   ASSERT_EQ(3u, lines.size());
-  EXPECT_EQ("step \"D\" | removed | row 5 | ", lines[2]);
+  EXPECT_EQ("D | removed | row 5 | ", lines[2]);
 
   // The changed step: selected and shown as a click on its row.
   SetTestListIndex(form_, 1);
@@ -171,9 +171,8 @@ TEST_F(CompareCommandsTest, ChoosingALineSelectsItsStepEvenAfterRowsMoved) {
   CompareAgain(form_);
   EXPECT_EQ((std::vector<std::string>{"busy on", "busy off", "compare window"}), ui_.Take());
   EXPECT_FALSE(ComparisonOutOfDate(form_));
-  EXPECT_EQ((std::vector<std::string>{"step \"New Test\" | added |  | row 1",
-                                      "step \"C\" | removed | row 4 | ",
-                                      "step \"D\" | removed | row 5 | "}),
+  EXPECT_EQ((std::vector<std::string>{"New Test | added |  | row 1", "C | removed | row 4 | ",
+                                      "D | removed | row 5 | "}),
             Lines());
 }
 

@@ -68,8 +68,8 @@ TEST_F(CompareWindowTest, ChoosingALineShowsItsStepInTheMainWindow) {
   EXPECT_EQ(QStringLiteral("In CABLE_AIR.CFG"),
             Compare()->List()->model()->headerData(2, Qt::Horizontal).toString());
   ASSERT_EQ(4, Compare()->List()->model()->rowCount());
-  EXPECT_EQ(QStringLiteral("step \"Receiver at -85 dBm\" | changed | row 3 | row 3"), Line(0));
-  EXPECT_EQ(QStringLiteral("step \"Call from Base, audio\" | changed | row 7 | row 7"), Line(2));
+  EXPECT_EQ(QStringLiteral("Receiver at -85 dBm | changed | row 3 | row 3"), Line(0));
+  EXPECT_EQ(QStringLiteral("Call from Base, audio | changed | row 7 | row 7"), Line(2));
   EXPECT_EQ(QStringLiteral("2 differences."), Compare()->Status()->text());
   EXPECT_TRUE(Compare()->Source()->text().endsWith(QStringLiteral("CABLE_AIR.CFG")));
 
@@ -116,8 +116,8 @@ TEST_F(CompareWindowTest, FollowsTheTestSetAndComparesAgainWithF5) {
 
   Key(Qt::Key_F5);
   ASSERT_EQ(3, Compare()->List()->model()->rowCount());
-  EXPECT_EQ(QStringLiteral("step \"Release from Base\" | added |  | row 5"), Line(0));
-  EXPECT_EQ(QStringLiteral("step \"Release from Mobile\" | changed | row 8 | row 9"), Line(1));
+  EXPECT_EQ(QStringLiteral("Release from Base | added |  | row 5"), Line(0));
+  EXPECT_EQ(QStringLiteral("Release from Mobile | changed | row 8 | row 9"), Line(1));
   EXPECT_EQ(QStringLiteral("2 differences."), Compare()->Status()->text());
 
   // Closed, the comparison is over; the menu opens it again.
