@@ -30,20 +30,6 @@ std::string RowLabel(std::string_view record) {
   return name.empty() ? "(unnamed step)" : Escaped(name);
 }
 
-std::string ChangeWord(const RowDiff& row) {
-  switch (row.kind) {
-    case RowDiffKind::kAdded:
-      return "added";
-    case RowDiffKind::kRemoved:
-      return "removed";
-    case RowDiffKind::kMoved:
-      return "moved";
-    case RowDiffKind::kChanged:
-      return row.moved ? "moved and changed" : "changed";
-  }
-  return {};
-}
-
 }  // namespace
 
 CompareView MakeCompareView(TestSetDiff diff, int old_system, int new_system) {

@@ -1,5 +1,7 @@
 #include "compare/diff_text.h"
 
+#include <cctype>
+
 #include "compare/step_field_names.h"
 #include "model/step_record.h"
 
@@ -15,20 +17,6 @@ std::string SetValueShown(SetValue value, const std::string& text) {
   return value == SetValue::kName ? Quoted(text) : text;
 }
 
-std::string_view ChangeVerb(const RowDiff& row) {
-  switch (row.kind) {
-    case RowDiffKind::kAdded:
-      return "Added";
-    case RowDiffKind::kRemoved:
-      return "Removed";
-    case RowDiffKind::kMoved:
-      return "Moved";
-    case RowDiffKind::kChanged:
-      return row.moved ? "Moved and changed" : "Changed";
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string RowNoun(std::string_view record) {
@@ -42,8 +30,23 @@ std::string RowNoun(std::string_view record) {
   return name.empty() ? "unnamed step" : "step \"" + Escaped(name) + "\"";
 }
 
+std::string_view ChangeWord(const RowDiff& row) {
+  switch (row.kind) {
+    case RowDiffKind::kAdded:
+      return "added";
+    case RowDiffKind::kRemoved:
+      return "removed";
+    case RowDiffKind::kMoved:
+      return "moved";
+    case RowDiffKind::kChanged:
+      return row.moved ? "moved and changed" : "changed";
+  }
+  return {};
+}
+
 std::string RowHeading(const RowDiff& row) {
-  std::string heading(ChangeVerb(row));
+  std::string heading(ChangeWord(row));
+  heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
   heading += ' ';
   heading += RowNoun(row.new_row >= 0 ? row.new_record : row.old_record);
   heading += " (";

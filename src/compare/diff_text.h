@@ -36,6 +36,10 @@ void WriteDiffText(const TestSetDiff& diff, const TestSetState& old_set,
 
 void WriteDescription(const TestSetState& set, const LineSink& line);
 
+// What happened to a row: "added", "removed", "moved", "changed", "moved
+// and changed".
+std::string_view ChangeWord(const RowDiff& row);
+
 // The heading of a row of a difference: "Changed step \"Power\" (old row
 // 12, new row 13)", without the colon that the lines of its fields follow.
 std::string RowHeading(const RowDiff& row);
