@@ -120,8 +120,8 @@ TEST_F(CompareWindowTest, FollowsTheTestSetAndComparesAgainWithF5) {
   EXPECT_EQ(QStringLiteral("Release from Mobile | changed | row 8 | row 9"), Line(1));
   EXPECT_EQ(QStringLiteral("2 differences."), Compare()->Status()->text());
 
-  // Closed, the comparison is over; the menu opens it again.
-  Compare()->close();
+  // Closed (Escape), the comparison is over; the menu opens it again.
+  Key(Qt::Key_Escape);
   EXPECT_FALSE(window.form().comparison.shown);
   EXPECT_FALSE(Compare()->isVisible());
   window.mnuFile(kFileCompareWithSaved)->trigger();

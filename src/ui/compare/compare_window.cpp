@@ -174,6 +174,11 @@ CompareWindow::CompareWindow(const MainForm& form, Act act, QWidget* parent)
               [](MainForm& form) { GoToDifference(form, true); });
   add_command(again_, QKeySequence(Qt::Key_F5), "Compare Again",
               [](MainForm& form) { CompareAgain(form); });
+  auto* close_window = new QAction(this);
+  close_window->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
+  close_window->setShortcutContext(Qt::WindowShortcut);
+  addAction(close_window);
+  connect(close_window, &QAction::triggered, this, &QWidget::close);
 }
 
 CompareWindow::~CompareWindow() = default;

@@ -2,10 +2,11 @@
 // a file ("Compare With..." and "Compare With Saved" in the File menu),
 // step by step, the file's value beside the test set's. Choosing a line
 // selects that step in the main window; Next and Previous (F8 and Shift+F8)
-// go from difference to difference; F5 compares again. The window draws the
-// form's comparison (MainForm::comparison) and runs its commands through
-// the main window (`act`), as the main window's own widgets do; its status
-// line says when the test set has changed since the comparison.
+// go from difference to difference; F5 compares again; Escape closes it.
+// The window draws the form's comparison (MainForm::comparison) and runs its
+// commands through the main window (`act`), as the main window's own widgets
+// do; its status line says when the test set has changed since the
+// comparison.
 #pragma once
 
 #include <QAbstractTableModel>
