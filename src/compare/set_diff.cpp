@@ -54,25 +54,42 @@ class RowIds {
   std::vector<std::string_view> texts_;  // by id
 };
 
+// Pairs the old and new rows of the same text, each in the order they
+// occur (the first old row of a text with its first new row, and so on),
+// leaving out the rows paired already (old_taken(i), new_taken(j)); calls
+// pair(i, j) in the order of the new rows.
+template <typename OldTaken, typename NewTaken, typename OnPair>
+void PairSameIds(const std::vector<std::uint32_t>& old_ids,
+                 const std::vector<std::uint32_t>& new_ids, std::size_t id_count,
+                 OldTaken&& old_taken, NewTaken&& new_taken, OnPair&& pair) {
+  // The old rows of each text, as a list through `next` from `first`.
+  std::vector<int> first(id_count, kNone);
+  std::vector<int> next(old_ids.size(), kNone);
+  for (int i = static_cast<int>(old_ids.size()) - 1; i >= 0; --i) {
+    if (old_taken(i)) continue;
+    next[At(i)] = first[old_ids[At(i)]];
+    first[old_ids[At(i)]] = i;
+  }
+  for (int j = 0; j < static_cast<int>(new_ids.size()); ++j) {
+    if (new_taken(j)) continue;
+    int& head = first[new_ids[At(j)]];
+    if (head == kNone) continue;
+    const int i = head;
+    head = next[At(i)];
+    pair(i, j);
+  }
+}
+
 // Pairs of rows of the same text, in the order they occur, reduced to the
 // longest series in which both rows increase: the runs of a coarse
 // alignment, found in O(n log n) however little the sets share.
 std::vector<MatchRun> CoarseRuns(const std::vector<std::uint32_t>& old_ids,
                                  const std::vector<std::uint32_t>& new_ids, std::size_t id_count) {
-  // The old rows of each text, as a list through `next` from `first`.
-  std::vector<int> first(id_count, kNone);
-  std::vector<int> next(old_ids.size(), kNone);
-  for (int i = static_cast<int>(old_ids.size()) - 1; i >= 0; --i) {
-    next[At(i)] = first[old_ids[At(i)]];
-    first[old_ids[At(i)]] = i;
-  }
   std::vector<MatchRun> pairs;  // count 1 each, in the order of the new rows
-  for (int j = 0; j < static_cast<int>(new_ids.size()); ++j) {
-    int& head = first[new_ids[At(j)]];
-    if (head == kNone) continue;
-    pairs.push_back({head, j, 1});
-    head = next[At(head)];
-  }
+  const auto none = [](int) { return false; };
+  PairSameIds(old_ids, new_ids, id_count, none, none, [&pairs](int i, int j) {
+    pairs.push_back({i, j, 1});
+  });
   // The longest increasing series of old rows (patience sorting): tails[k]
   // is the pair that ends the best series of length k + 1 found so far.
   std::vector<int> tails;
@@ -128,11 +145,7 @@ class RowPairing {
   std::vector<RowDiff> Rows() const {
     std::vector<RowDiff> rows;
     std::vector<int> anchor_after;  // of each new row of a stretch, and one past
-    int old_from = 0;
-    int new_from = 0;
-    for (std::size_t h = 0; h <= runs_.size(); ++h) {
-      const int old_to = h < runs_.size() ? runs_[h].old_row : static_cast<int>(old_rows_.size());
-      const int new_to = h < runs_.size() ? runs_[h].new_row : static_cast<int>(new_rows_.size());
+    ForEachHunk([&](int h, int old_from, int old_to, int new_from, int new_to) {
       // Old rows of the stretch paired with new rows of it are its anchors.
       // The rows removed before an anchor go before the new rows up to it,
       // so that a removed row stands where it stood, before what took its
@@ -140,7 +153,7 @@ class RowPairing {
       anchor_after.assign(At(new_to - new_from + 1), old_to);
       for (int j = new_to - 1; j >= new_from; --j) {
         const int i = new_pair_[At(j)];
-        const bool anchor = i != kNone && old_hunk_[At(i)] == static_cast<int>(h);
+        const bool anchor = i != kNone && old_hunk_[At(i)] == h;
         anchor_after[At(j - new_from)] = anchor ? i : anchor_after[At(j - new_from + 1)];
       }
       int removed_from = old_from;
@@ -149,19 +162,13 @@ class RowPairing {
           if (old_pair_[At(removed_from)] == kNone) rows.push_back(Removed(removed_from));
         }
         const int i = new_pair_[At(j)];
-        if (i != kNone && old_hunk_[At(i)] == static_cast<int>(h)) {
-          removed_from = std::max(removed_from, i + 1);
-        }
+        if (i != kNone && old_hunk_[At(i)] == h) removed_from = std::max(removed_from, i + 1);
         rows.push_back(Added(j));
       }
       for (; removed_from < old_to; ++removed_from) {
         if (old_pair_[At(removed_from)] == kNone) rows.push_back(Removed(removed_from));
       }
-      if (h < runs_.size()) {
-        old_from = runs_[h].old_row + runs_[h].count;
-        new_from = runs_[h].new_row + runs_[h].count;
-      }
-    }
+    });
     return rows;
   }
 
@@ -176,44 +183,45 @@ class RowPairing {
     kind_[At(j)] = kind;
   }
 
-  // The rows of a run pair up as they stand; the others learn the stretch
-  // between runs (the hunk) they lie in.
-  void MarkRuns() {
+  // Calls visit(h, old_from, old_to, new_from, new_to) for each stretch of
+  // rows between runs (hunk h lies before run h; the last after every run).
+  template <typename Visit>
+  void ForEachHunk(Visit&& visit) const {
     int old_from = 0;
     int new_from = 0;
     for (std::size_t h = 0; h <= runs_.size(); ++h) {
-      const int old_to = h < runs_.size() ? runs_[h].old_row : static_cast<int>(old_rows_.size());
-      const int new_to = h < runs_.size() ? runs_[h].new_row : static_cast<int>(new_rows_.size());
-      for (int i = old_from; i < old_to; ++i) old_hunk_[At(i)] = static_cast<int>(h);
-      for (int j = new_from; j < new_to; ++j) new_hunk_[At(j)] = static_cast<int>(h);
-      if (h == runs_.size()) break;
-      const MatchRun& run = runs_[h];
+      const bool last = h == runs_.size();
+      const int old_to = last ? static_cast<int>(old_rows_.size()) : runs_[h].old_row;
+      const int new_to = last ? static_cast<int>(new_rows_.size()) : runs_[h].new_row;
+      visit(static_cast<int>(h), old_from, old_to, new_from, new_to);
+      if (last) break;
+      old_from = runs_[h].old_row + runs_[h].count;
+      new_from = runs_[h].new_row + runs_[h].count;
+    }
+  }
+
+  // The rows of a run pair up as they stand; the others learn the stretch
+  // between runs (the hunk) they lie in.
+  void MarkRuns() {
+    for (const MatchRun& run : runs_) {
       for (int k = 0; k < run.count; ++k) {
         old_pair_[At(run.old_row + k)] = run.new_row + k;
         new_pair_[At(run.new_row + k)] = run.old_row + k;
       }
-      old_from = run.old_row + run.count;
-      new_from = run.new_row + run.count;
     }
+    ForEachHunk([this](int h, int old_from, int old_to, int new_from, int new_to) {
+      for (int i = old_from; i < old_to; ++i) old_hunk_[At(i)] = h;
+      for (int j = new_from; j < new_to; ++j) new_hunk_[At(j)] = h;
+    });
   }
 
   // The same text elsewhere: moved, in the order the rows occur.
   void PairSameText(const std::vector<std::uint32_t>& old_ids,
                     const std::vector<std::uint32_t>& new_ids, std::size_t id_count) {
-    std::vector<int> first(id_count, kNone);
-    std::vector<int> next(old_rows_.size(), kNone);
-    for (int i = static_cast<int>(old_rows_.size()) - 1; i >= 0; --i) {
-      if (old_pair_[At(i)] != kNone) continue;
-      next[At(i)] = first[old_ids[At(i)]];
-      first[old_ids[At(i)]] = i;
-    }
-    for (int j = 0; j < static_cast<int>(new_rows_.size()); ++j) {
-      if (new_pair_[At(j)] != kNone) continue;
-      int& head = first[new_ids[At(j)]];
-      if (head == kNone) continue;
-      Pair(head, j, RowDiffKind::kMoved);
-      head = next[At(head)];
-    }
+    PairSameIds(
+        old_ids, new_ids, id_count, [this](int i) { return old_pair_[At(i)] != kNone; },
+        [this](int j) { return new_pair_[At(j)] != kNone; },
+        [this](int i, int j) { Pair(i, j, RowDiffKind::kMoved); });
   }
 
   // A step of the same name in the same stretch: changed where it stands.
