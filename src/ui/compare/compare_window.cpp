@@ -155,7 +155,7 @@ CompareWindow::CompareWindow(const MainForm& form, Act act, QWidget* parent)
                 [row = current.row()](MainForm& form) { ChooseComparedLine(form, row); });
           });
   // Enter or a double click on the line already chosen shows its step again.
-  connect(list_, &QTreeView::activated, this, [this, run](const QModelIndex& index) {
+  connect(list_, &QTreeView::activated, this, [run](const QModelIndex& index) {
     run(kEditStepChange, [row = index.row()](MainForm& form) { ChooseComparedLine(form, row); });
   });
   auto add_command = [this, run](QPushButton* button, const QKeySequence& keys,
