@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -31,11 +30,6 @@ namespace {
 
 // The guide below an installed data folder.
 const QString kInstalledGuide = QStringLiteral("doc/tarnvik-7366/guide/");
-
-QPointer<GuideWindow>& TheWindow() {
-  static QPointer<GuideWindow> window;
-  return window;
-}
 
 QString Anchor(const QString& heading) {
   return QString::fromStdString(SectionAnchor(heading.toStdString()));
@@ -131,10 +125,10 @@ GuideWindow::GuideWindow(QWidget* owner) : QMainWindow(owner, Qt::Window) {
 GuideWindow::~GuideWindow() = default;
 
 GuideWindow* GuideWindow::Show(QWidget* owner, std::string_view section) {
-  QPointer<GuideWindow>& window = TheWindow();
+  // Closed, the window is only hidden: it opens again where it was.
+  GuideWindow* window = Find();
   if (window == nullptr) {
     window = new GuideWindow(owner);
-    window->setAttribute(Qt::WA_DeleteOnClose);
     window->Load();
   }
   window->show();
@@ -145,7 +139,10 @@ GuideWindow* GuideWindow::Show(QWidget* owner, std::string_view section) {
 }
 
 GuideWindow* GuideWindow::Find() {
-  return TheWindow();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<GuideWindow*>(widget)) return window;
+  }
+  return nullptr;
 }
 
 QStringList GuideWindow::GuideCandidates() {

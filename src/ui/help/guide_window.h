@@ -26,8 +26,8 @@ class GuideWindow : public QMainWindow {
   ~GuideWindow() override;
 
   // Shows the guide in the program's guide window (made when first needed,
-  // owned by `owner`), raised, at `section`: a heading of the guide, or
-  // where it begins when empty or unknown.
+  // owned by `owner`; closing only hides it), raised, at `section`: a
+  // heading of the guide, or where it begins when empty or unknown.
   static GuideWindow* Show(QWidget* owner, std::string_view section);
   // The guide window, when one was made.
   static GuideWindow* Find();
