@@ -31,10 +31,12 @@ void Print(std::FILE* out, std::string_view cp1252) {
 
 // Tells of saves of a file that a kill or crash cut short, before the file
 // is read or written over.
-void WarnOfInterruptedSaves(const std::string& path) {
-  for (const InterruptedSave& save : FindInterruptedSaves(path)) {
+std::vector<InterruptedSave> WarnOfInterruptedSaves(const std::string& path) {
+  std::vector<InterruptedSave> saves = FindInterruptedSaves(path);
+  for (const InterruptedSave& save : saves) {
     Print(stderr, "tarnvik-compile: warning: " + InterruptedSaveMessage(save) + "\n");
   }
+  return saves;
 }
 
 // The file a compile writes when no -o is given: beside the test set.
@@ -113,10 +115,11 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
   BatchUi ui(options.stop_on_error);
   MainForm form = MakeBatchForm(ui);
   WarnOfInterruptedSaves(options.input);
+  std::vector<InterruptedSave> output_saves;
   if (options.action != CliOptions::Action::kCheck && options.output != "-") {
-    WarnOfInterruptedSaves(options.output.empty()
-                               ? DefaultOutputPath(options.input, options.listing)
-                               : options.output);
+    output_saves = WarnOfInterruptedSaves(options.output.empty()
+                                              ? DefaultOutputPath(options.input, options.listing)
+                                              : options.output);
   }
   LoadTestSet(form, false, options.input);
   if (!ui.messages.empty()) {
@@ -138,6 +141,10 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
   }
   const CompileOutcome outcome = CompileForm(form, options.listing, compile);
   written = outcome.output_path;
+  // Written whole: the user was told where the previous version is kept.
+  if (!outcome.output_path.empty()) {
+    for (const InterruptedSave& save : output_saves) KeepCurrentVersion(save);
+  }
 
   const std::vector<int> value_lines = outcome.errors.empty()
                                            ? std::vector<int>()

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/main/main_window.h"
 #include "ui/common/qt_text.h"
+#include "ui/main/main_window.h"
 
 int main(int argc, char** argv) {
   // Answered before the toolkit starts, so that it needs no display.

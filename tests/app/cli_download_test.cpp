@@ -130,6 +130,22 @@ TEST_F(CliDownloadTest, TheWholeScriptIsSentAndDrained) {
 
 // COM1..COM4 name their device: the environment first, then the device
 // stored for that COM number, then the platform's default.
+// A device given relative to the current folder is the one opened, never a
+// device of that name under /dev.
+TEST_F(CliDownloadTest, ARelativeDevicePathIsTheFileOpened) {
+  SimTester tester;
+  ASSERT_TRUE(tester.ready());
+  fs::create_directories(dir_ / "ports");
+  fs::create_symlink(tester.port(), dir_ / "ports" / "ttyA");
+  const ToolRun run = Tool({"--download", "ports/ttyA", example_});
+  EXPECT_EQ(0, run.status) << run.err;
+  const std::string script = Slurp(dir_ / "CABLE_AIR.DLD");
+  EXPECT_EQ(script, tester.WaitForReceived(script.size(), milliseconds(5000)));
+  fs::create_symlink(tester.port(), dir_ / "ttyA");
+  const ToolRun bare = Tool({"--download", "ttyA", example_});
+  EXPECT_EQ(0, bare.status) << bare.err;
+}
+
 TEST_F(CliDownloadTest, AComNumberIsResolvedAndNamedWithItsDevice) {
   SimTester tester;
   ASSERT_TRUE(tester.ready());

@@ -25,6 +25,7 @@
 #include "model/length_fields.h"
 #include "support/child_process.h"
 #include "support/data_home.h"
+#include "support/left_save.h"
 #include "support/temp_dir.h"
 
 namespace t7366 {
@@ -268,22 +269,10 @@ TEST(BackupTest, CopyOfAFileWhoseOwnerCannotBeGivenIsPrivate) {
 // Records left behind, made by hand as a killed save would leave them.
 class LeftRecordTest : public ::testing::Test {
  protected:
-  // A record in the backup folder naming `target`, its copy holding
-  // `copy`; `old_mark` false for a record made before the copy was whole.
   std::string Leave(const std::string& target, const std::string& old_bytes,
                     const std::string& new_bytes, const std::string& now, bool old_mark = true) {
-    const std::string name = fs::path(target).filename().string() + ".~t7366-" + Hex();
-    const std::string backup = fs::path(target).parent_path().string() + "/" + name + ".bak";
-    TempDir::Write(target, now);
-    TempDir::Write(backup, old_bytes);
-    SaveRecord record{target, backup, {new_bytes.size(), ContentHash(new_bytes)}, std::nullopt};
-    if (old_mark) record.old_content = ContentMark{old_bytes.size(), ContentHash(old_bytes)};
-    fs::create_directories(PrivateDataHome::BackupFolder());
-    TempDir::Write(PrivateDataHome::BackupFolder() + "/" + name + ".rec",
-                   SerializeSaveRecord(record));
-    return backup;
+    return test::LeaveInterruptedSave(target, old_bytes, new_bytes, now, counter_++, old_mark);
   }
-  std::string Hex() { return std::string(15, '0') + static_cast<char>('a' + counter_++); }
 
   int counter_ = 0;
   TempDir dir_{"t7366-records"};
