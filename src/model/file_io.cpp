@@ -61,6 +61,7 @@ ReadResult CheckReadable(const Status& status, std::size_t limit) {
   } else if (status.size > limit) {
     result = ReadFailed(ReadFailure::kTooLarge, EFBIG);
   }
+  result.limit = limit;
   result.kind = status.kind == Kind::kLink     ? FileKind::kLink
                 : status.kind == Kind::kPipe   ? FileKind::kPipe
                 : status.kind == Kind::kDevice ? FileKind::kDevice
@@ -87,6 +88,7 @@ std::string SpecialFileKind(FileKind kind) {
 }
 
 std::string Megabytes(unsigned long long bytes) {
+  if (bytes < (1ULL << 20)) return std::to_string((bytes + 1023) >> 10) + " KB";
   return std::to_string((bytes + (1ULL << 20) - 1) >> 20) + " MB";
 }
 
@@ -647,6 +649,7 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t limit, bool follow
     if (done > limit) {
       ReadResult large = ReadFailed(ReadFailure::kTooLarge, EFBIG);
       large.size = done;
+      large.limit = limit;
       return large;
     }
     result.bytes.resize(done);
@@ -667,7 +670,7 @@ std::string DescribeReadFailure(const std::string& path, const ReadResult& resul
       return path + " is " + SpecialFileKind(result.kind) + ", not a " + what;
     case ReadFailure::kTooLarge:
       return path + " is too large for a " + what + ": " + Megabytes(result.size) +
-             " (the limit is " + Megabytes(kMaxFileBytes) + ")";
+             " (the limit is " + Megabytes(result.limit != 0 ? result.limit : kMaxFileBytes) + ")";
     case ReadFailure::kOutOfMemory:
       return "Not enough memory to read " + path;
     case ReadFailure::kNotFound:
@@ -764,8 +767,8 @@ std::string OldContentNote(const WriteResult& result) {
     case OldContent::kInBackup:
       return " (its previous content is kept in " + result.backup_path + ")";
     case OldContent::kDamaged:
-      return result.no_copy ? " (no copy of its previous content could be made anywhere: the "
-                              "file may now be incomplete)"
+      return result.no_copy ? " (no copy of its previous content could be made: the file may "
+                              "now be incomplete)"
                             : " (the file may now be incomplete)";
     case OldContent::kIntact:
       break;

@@ -35,6 +35,7 @@ struct [[nodiscard]] ReadResult {
   int error = 0;                     // errno of the call that failed
   FileKind kind = FileKind::kOther;  // with kNotRegular
   unsigned long long size = 0;       // the file's size, when known
+  unsigned long long limit = 0;      // the limit it was read with
   bool ok() const { return !failure.has_value(); }
 };
 

@@ -439,8 +439,8 @@ TEST_P(SavePathTest, FailedUndoOfAWriteInPlaceSaysWhereTheOldContentIs) {
       {.as_other_user = true});
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ("Cannot write " + folder +
-                "/x.CFG: No space left on device (no copy of its previous content could be made "
-                "anywhere: the file may now be incomplete)",
+                "/x.CFG: No space left on device (no copy of its previous content could be made: "
+                "the file may now be incomplete)",
             outcome.text);
 }
 

@@ -121,8 +121,7 @@ struct RecoveryKillTest : DataHome, test::MainWindowFixture {
     window.form().AboutShown = true;
     window.Start("", dir.string() + "/");
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("Restore unsaved changes to " + original.toStdString() + " from " + time + "?",
-              seen[0].text);
+    EXPECT_EQ("Restore unsaved changes to " + original + " from " + time + "?", seen[0].text);
     EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen[0].buttons);
     EXPECT_FALSE(QFileInfo::exists(editor_set)) << "the killed program's file is taken";
   }
@@ -177,7 +176,9 @@ TEST_F(RecoveryKillTest, KillsRightAfterTheRestoreKeepTheWork) {
     LeaveWork();
     StartEditor();
     QByteArray said;
-    while (!said.contains("Restore unsaved changes") && editor.waitForReadyRead(20000)) {
+    editor.setReadChannel(QProcess::StandardError);
+    for (int waited = 0; waited < 20000 && !said.contains("Restore unsaved changes"); waited += 5) {
+      editor.waitForReadyRead(5);
       said += editor.readAllStandardError();
     }
     ASSERT_TRUE(said.contains("Restore unsaved changes"));
