@@ -230,24 +230,14 @@ int TakeFixedTemporary(const Target& target, const std::string& name, unsigned p
     if (error == EACCES || error == EPERM) {
       // Another user's leftover: it goes where the folder lets us.
       error = platform::RemoveIn(folder, name);
-      if (error == 0) continue;
-      taken = !FolderRefused(error) && error != ENOENT;
+      if (error == 0 || error == ENOENT) continue;
+      taken = !FolderRefused(error);
       return error;
     }
     if (error != 0) {
       // Not a regular file: never ours to reuse.
       taken = error == EEXIST || error == EISDIR;
       return error;
-    }
-    Status status;
-    if ((error = platform::StatOpen(file, status)) != 0) return error;
-    if (status.links != 1 || !status.ours) {
-      // Not a temporary of ours: moved aside only, never written through.
-      if (platform::RemoveIn(folder, name) != 0) {
-        taken = true;
-        return EEXIST;
-      }
-      continue;
     }
     while ((error = platform::LockExclusively(file, false)) == EBUSY &&
            std::chrono::steady_clock::now() < give_up) {
@@ -260,6 +250,16 @@ int TakeFixedTemporary(const Target& target, const std::string& name, unsigned p
     if (error != 0) return error;
     // The program that held it renamed it into place meanwhile.
     if (!platform::SameFile(file, folder, name)) continue;
+    Status status;
+    if ((error = platform::StatOpen(file, status)) != 0) return error;
+    if (status.links != 1 || !status.ours) {
+      // Not a temporary of ours: moved aside only, never written through.
+      if (platform::RemoveIn(folder, name) != 0) {
+        taken = true;
+        return EEXIST;
+      }
+      continue;
+    }
     if ((error = platform::Truncate(file, 0)) != 0) return error;
     temp.file = std::move(file);
     temp.name = name;
@@ -403,10 +403,17 @@ struct Backup {
 int MakeBackup(const Target& target, const Handle& file, const Status& status,
                std::string_view bytes, Backup& backup, bool& nowhere) {
   nowhere = false;
-  const std::string backups = BackupFolder();
+  // The first backup folder that can be made.
+  std::string backups;
+  for (const std::string& folder : BackupFolders()) {
+    if (platform::CreateFolders(folder, 0700) == 0) {
+      backups = folder;
+      break;
+    }
+  }
   const unsigned long long bits = platform::RandomBits();
   const std::string copy_name = TemporaryName(target.name, "bak", target.place.name_max, bits);
-  const bool have_backups = !backups.empty() && platform::CreateFolders(backups, 0700) == 0;
+  const bool have_backups = !backups.empty();
 
   // The record: in the backup folder, else beside the file.
   backup.record_name = TemporaryName(target.name, "rec", 255, bits);

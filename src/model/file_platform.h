@@ -63,14 +63,17 @@ int CheckWriteAccess(const std::string& path);
 // before it tries.
 bool MayCreateIn(const std::string& folder);
 // Creates a folder and those above it; the last one with `permissions`
-// (which an existing folder of ours is given too).
+// (which an existing folder of ours is given too). A last folder that
+// another user owns is refused (EPERM).
 int CreateFolders(const std::string& path, unsigned permissions);
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
 // The user's data folder of this program ("…/tarnvik-7366"), or "" when the
-// platform gives none.
+// platform gives none; and a folder of the user's own among the system's
+// temporary files, for when that one cannot be made.
 std::string UserDataFolder();
+std::string UserTemporaryFolder();
 
 // Opening. Reading never waits on a pipe and never takes a terminal.
 int OpenForReading(const std::string& path, bool follow_links, Handle& file);

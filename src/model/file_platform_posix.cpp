@@ -130,7 +130,8 @@ int CreateFolders(const std::string& path, unsigned permissions) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return errno;
   if (!S_ISDIR(info.st_mode)) return ENOTDIR;
-  if (info.st_uid == ::geteuid() && (info.st_mode & 07777) != permissions &&
+  if (info.st_uid != ::geteuid()) return EPERM;
+  if ((info.st_mode & 07777) != permissions &&
       ::chmod(path.c_str(), static_cast<mode_t>(permissions)) != 0) {
     return errno;
   }
@@ -160,6 +161,12 @@ std::string UserDataFolder() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') return JoinPath(home, ".local/share/tarnvik-7366");
   return {};
+}
+
+std::string UserTemporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+  return JoinPath(base, "tarnvik-7366-" + std::to_string(::geteuid()));
 }
 
 int OpenForReading(const std::string& path, bool follow_links, Handle& file) {

@@ -155,9 +155,13 @@ std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes) {
   return record;
 }
 
-std::string BackupFolder() {
-  const std::string data = platform::UserDataFolder();
-  return data.empty() ? data : platform::JoinPath(data, "backups");
+std::vector<std::string> BackupFolders() {
+  std::vector<std::string> folders;
+  if (const std::string data = platform::UserDataFolder(); !data.empty()) {
+    folders.push_back(platform::JoinPath(data, "backups"));
+  }
+  folders.push_back(platform::JoinPath(platform::UserTemporaryFolder(), "backups"));
+  return folders;
 }
 
 bool IsSaveRecordName(std::string_view name) {
@@ -174,14 +178,16 @@ std::vector<InterruptedSave> FindInterruptedSaves(const std::string& path) {
   if (platform::ResolveLinks(path, resolved) != 0) resolved = path;
   const std::string target = Normal(resolved);
   const std::string name = platform::NameOf(target);
-  Collect(BackupFolder(), name + std::string(kMark), &target, found);
+  for (const std::string& folder : BackupFolders()) {
+    Collect(folder, name + std::string(kMark), &target, found);
+  }
   Collect(platform::FolderOf(target), name + std::string(kMark), &target, found);
   return found;
 }
 
 std::vector<InterruptedSave> FindAllInterruptedSaves() {
   std::vector<InterruptedSave> found;
-  Collect(BackupFolder(), "", nullptr, found);
+  for (const std::string& folder : BackupFolders()) Collect(folder, "", nullptr, found);
   return found;
 }
 

@@ -40,9 +40,10 @@ struct SaveRecord {
 std::string SerializeSaveRecord(const SaveRecord& record);
 std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes);
 
-// The folder of backups and records that cannot lie beside their file
-// ("…/tarnvik-7366/backups" in the user's data folder), "" when there is none.
-std::string BackupFolder();
+// The folders of backups and records that cannot lie beside their file:
+// "…/tarnvik-7366/backups" in the user's data folder, and where that cannot
+// be made, one of the user's own among the system's temporary files.
+std::vector<std::string> BackupFolders();
 // Whether a file name is that of a record, a backup copy of ours.
 bool IsSaveRecordName(std::string_view name);
 bool IsBackupName(std::string_view name);

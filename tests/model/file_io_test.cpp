@@ -433,6 +433,7 @@ TEST_P(SavePathTest, FailedUndoOfAWriteInPlaceSaysWhereTheOldContentIs) {
   const test::ChildOutcome outcome = RunInChild(
       [&] {
         ::setenv("XDG_DATA_HOME", (folder + "/no-data").c_str(), 1);
+        ::setenv("TMPDIR", (folder + "/no-temporary").c_str(), 1);
         const WriteResult locked = WriteFileSafely(folder + "/x.CFG", Content(4), options);
         return DescribeWriteFailure(folder + "/x.CFG", locked);
       },

@@ -89,11 +89,34 @@ TEST(SaveRecordTest, RoundTripsAndRefusesDamage) {
   }
 }
 
-// What a save in place leaves after a kill, from the outside.
-struct Outcome {
-  bool old_whole = false;
-  bool new_whole = false;
-  std::vector<InterruptedSave> told;
+// Looks at saves as the user who made them: their data and temporary
+// folders, their user id; all as it was again when it goes.
+class LookingAs {
+ public:
+  LookingAs(uid_t user, const std::string& data, const std::string& temporary)
+      : data_(::getenv("XDG_DATA_HOME")), had_temporary_(::getenv("TMPDIR") != nullptr) {
+    if (had_temporary_) temporary_ = ::getenv("TMPDIR");
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    if (user != 0 && ::seteuid(user) == 0) switched_ = true;
+  }
+  ~LookingAs() {
+    if (switched_) (void)!::seteuid(0);
+    ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
+    if (had_temporary_) {
+      ::setenv("TMPDIR", temporary_.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  LookingAs(const LookingAs&) = delete;
+  LookingAs& operator=(const LookingAs&) = delete;
+
+ private:
+  std::string data_;
+  bool had_temporary_;
+  std::string temporary_;
+  bool switched_ = false;
 };
 
 class InPlaceKillTest : public ::testing::Test {
@@ -102,9 +125,9 @@ class InPlaceKillTest : public ::testing::Test {
   // `as_user` is set), killed with SIGKILL after `delay` unless it ends.
   // With `cut_at`, the save kills itself when its write in place reaches
   // that offset, which leaves the file half old, half new.
-  static void SaveKilled(const std::string& path, const std::string& bytes,
-                         std::chrono::microseconds delay, uid_t as_user, const std::string& data,
-                         std::size_t cut_at = 0) {
+  void SaveKilled(const std::string& path, const std::string& bytes,
+                  std::chrono::microseconds delay, uid_t as_user, const std::string& data,
+                  std::size_t cut_at = 0) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -113,6 +136,7 @@ class InPlaceKillTest : public ::testing::Test {
         ::_exit(3);
       }
       ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+      ::setenv("TMPDIR", temporary_.c_str(), 1);
       WriteOptions options;
       if (cut_at > 0) {
         options.limiter = [cut_at](std::size_t offset, std::size_t wanted) {
@@ -155,7 +179,8 @@ class InPlaceKillTest : public ::testing::Test {
       const std::size_t cut_at = run < 2 ? (std::size_t{1} << 20) * (run + 1) : 0;
       SaveKilled(path, new_bytes, std::chrono::microseconds(cut_at > 0 ? 0 : moment(random)),
                  as_user, data, cut_at);
-      ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+      // As the user who saved would look.
+      const LookingAs looking(as_user, data, temporary_);
       const std::string now = TempDir::Read(path);
       const std::vector<InterruptedSave> told = FindInterruptedSaves(path);
       if (now == old_bytes || now == new_bytes) {
@@ -181,6 +206,7 @@ class InPlaceKillTest : public ::testing::Test {
   }
 
   TempDir dir_{"t7366-inplace"};
+  std::string temporary_ = dir_.Path("temporary");
 };
 
 TEST_F(InPlaceKillTest, HardLinkedFileKilledAtRandomMoments) {
@@ -206,8 +232,17 @@ TEST_F(InPlaceKillTest, AnotherUsersFileInAReadOnlyFolderKilledAtRandomMoments) 
   ::chmod(folder.c_str(), 0755);  // the other user may not write it
   KillAtRandom(path, test::kOtherUser, data);
   // The copies went to the user's data folder, and none is left.
+  EXPECT_TRUE(fs::is_directory(data + "/tarnvik-7366/backups"));
   EXPECT_TRUE(Names(data + "/tarnvik-7366/backups", ".bak").empty());
   EXPECT_TRUE(Names(folder, ".bak").empty());
+
+  // Where the data folder cannot be made, the copies go to a folder of the
+  // user's own among the temporary files.
+  fs::create_directories(temporary_);
+  ::chmod(temporary_.c_str(), 01777);
+  KillAtRandom(path, test::kOtherUser, folder + "/no-data");
+  EXPECT_TRUE(fs::is_directory(temporary_ + "/tarnvik-7366-" + std::to_string(test::kOtherUser) +
+                               "/backups"));
 }
 
 // A backup gives no more access than the file: a file whose owner and group
@@ -235,6 +270,7 @@ TEST(BackupTest, CopyOfAFileWhoseOwnerCannotBeGivenIsPrivate) {
       ::_exit(3);
     }
     ::setenv("XDG_DATA_HOME", (folder + "/no-data").c_str(), 1);
+    ::setenv("TMPDIR", (folder + "/no-temporary").c_str(), 1);
     WriteOptions options;
     // Looks at the copy while the file is written.
     options.limiter = [&](std::size_t, std::size_t wanted) {
