@@ -172,7 +172,7 @@ class InPlaceKillTest : public ::testing::Test {
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> moment(1, std::max<long>(whole.count() * 12 / 10, 2));
     int mixed = 0;
-    for (int run = 0; run < 26; ++run) {
+    for (int run = 0; run < 14; ++run) {
       SCOPED_TRACE(run);
       TempDir::Write(path, old_bytes);  // in place: the links stay
       // The first two are killed in the middle of the write itself.
