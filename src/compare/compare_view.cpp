@@ -6,6 +6,7 @@
 #include "compare/diff_text.h"
 #include "compare/step_field_names.h"
 #include "model/step_record.h"
+#include "model/text.h"
 
 namespace t7366 {
 namespace {
@@ -27,7 +28,7 @@ std::string WithUnit(std::string value, const FieldName& name) {
 std::string RowLabel(std::string_view record) {
   if (IsHeaderRow(record)) return RowNoun(record);
   const std::string_view name = RowName(record);
-  return name.empty() ? "(unnamed step)" : Escaped(name);
+  return name.empty() ? "(unnamed step)" : Escaped(ShortenedName(name));
 }
 
 }  // namespace

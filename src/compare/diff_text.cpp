@@ -4,6 +4,7 @@
 
 #include "compare/step_field_names.h"
 #include "model/step_record.h"
+#include "model/text.h"
 
 namespace t7366 {
 namespace {
@@ -24,10 +25,10 @@ std::string RowNoun(std::string_view record) {
     static constexpr std::string_view kGroupWords[] = {"", "CABLE", "AIR", "COUPLER"};
     const int kind = GroupHeaderKind(record);
     if (kind != 0) return std::string(kGroupWords[kind]) + " group header";
-    return "group header \"" + Escaped(RowName(record)) + "\"";
+    return "group header \"" + Escaped(ShortenedName(RowName(record))) + "\"";
   }
   const std::string_view name = RowName(record);
-  return name.empty() ? "unnamed step" : "step \"" + Escaped(name) + "\"";
+  return name.empty() ? "unnamed step" : "step \"" + Escaped(ShortenedName(name)) + "\"";
 }
 
 std::string_view ChangeWord(const RowDiff& row) {
