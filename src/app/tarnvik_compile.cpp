@@ -19,6 +19,7 @@
 #include "model/quoted_file.h"
 #include "model/step_record.h"
 #include "model/text.h"
+#include "platform/console.h"
 
 namespace t7366 {
 namespace {
@@ -151,8 +152,8 @@ ExitStatus Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   try {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return static_cast<int>(t7366::Run(args));
+    t7366::PrepareStandardStreams();
+    return static_cast<int>(t7366::Run(t7366::CommandLineArguments(argc, argv)));
   } catch (const std::bad_alloc&) {
     // The compile gives up by itself with its own message; this is for the
     // rest (the file itself, the error lines).

@@ -11,6 +11,7 @@
 #include "compiler/script_file.h"
 #include "model/cfg_file.h"
 #include "model/file_io.h"
+#include "platform/platform.h"
 #include "step_fixture.h"
 #include "support/compile_ending.h"
 
@@ -22,13 +23,11 @@ namespace fs = std::filesystem;
 // What the person is told when the viewer of a listing or of a plain script
 // cannot be started: Windows names its own viewer, other systems name none.
 std::string ViewerMissing(const std::string& path, bool listing) {
-#ifdef _WIN32
-  static_cast<void>(listing);
-  return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
-#else
+  if (CurrentPlatform() == Platform::kWindows) {
+    return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
+  }
   return std::string("No text viewer found to show the ") + (listing ? "listing" : "script") +
          ". It was written to " + path + ".";
-#endif
 }
 
 void WriteTextFile(const std::string& path, const std::string& bytes) {

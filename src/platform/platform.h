@@ -1,0 +1,25 @@
+// What differs between the systems the program runs on, behind one
+// interface: platform_posix.cpp for Linux, platform_win32.cpp for Windows,
+// chosen by the build. Text in and out is UTF-8, as paths and names are
+// everywhere else in the program; Windows converts at its own API.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace t7366 {
+
+enum class Platform : std::uint8_t { kLinux, kWindows };
+
+// The system this program was built for.
+Platform CurrentPlatform();
+
+// The value of an environment variable; nullopt when it is not set.
+std::optional<std::string> EnvironmentVariable(const std::string& name);
+
+// The folder that is current now; nullopt when it cannot be told (it was
+// removed).
+std::optional<std::string> CurrentFolder();
+
+}  // namespace t7366
