@@ -7,10 +7,25 @@
 #include <vector>
 
 namespace t7366 {
+namespace {
+
+// "COM" in any letter case and a number without leading zeros: a port name.
+bool IsComName(std::string_view text) {
+  if (text.size() < 4 || text[3] == '0') return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != "COM"[i]) return false;
+  }
+  return text.find_first_not_of("0123456789", 3) == std::string_view::npos;
+}
+
+}  // namespace
 
 std::string PortLabel(const SerialPortId& port) {
   if (port.com < kFirstComPort || port.com > kLastComPort) return port.device;
-  return "COM" + std::to_string(port.com) + " (" + port.device + ")";
+  const std::string name = "COM" + std::to_string(port.com);
+  // Windows: the port is its own device.
+  if (ParseComName(port.device) == port.com) return name;
+  return name + " (" + port.device + ")";
 }
 
 EnvironmentLookup ProcessEnvironment() {
@@ -47,19 +62,6 @@ ResolvedPort ResolveComPort(int com, const DeviceStore* store, const Environment
                                                         : "/dev/ttyS" + std::to_string(com - 1);
   return resolved;
 }
-
-namespace {
-
-// "COM" in any letter case and a number without leading zeros: a port name.
-bool IsComName(std::string_view text) {
-  if (text.size() < 4 || text[3] == '0') return false;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (std::toupper(static_cast<unsigned char>(text[i])) != "COM"[i]) return false;
-  }
-  return text.find_first_not_of("0123456789", 3) == std::string_view::npos;
-}
-
-}  // namespace
 
 std::optional<int> ParseComName(std::string_view text) {
   if (text.size() != 4 || !IsComName(text)) return std::nullopt;

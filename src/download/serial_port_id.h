@@ -29,7 +29,8 @@ struct SerialPortId {
   friend bool operator==(const SerialPortId&, const SerialPortId&) = default;
 };
 
-// "COM1 (/dev/ttyUSB0)", or the device alone when no COM number is known.
+// "COM1 (/dev/ttyUSB0)"; the device alone when no COM number is known, and
+// the COM name alone when it is its own device (Windows: "COM1").
 std::string PortLabel(const SerialPortId& port);
 
 enum class DeviceSource : std::uint8_t {

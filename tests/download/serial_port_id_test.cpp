@@ -159,6 +159,10 @@ TEST(ResolveComPortTest, TheUserIsToldWhereTheDeviceCameFrom) {
   for (const auto& [resolved, text] : cases) EXPECT_EQ(text, DescribeResolution(resolved));
   EXPECT_EQ("COM1 (/dev/ttyUSB0)", PortLabel({1, "/dev/ttyUSB0"}));
   EXPECT_EQ("/dev/ttyUSB0", PortLabel({0, "/dev/ttyUSB0"}));
+  EXPECT_EQ("COM2", PortLabel({2, "COM2"}));
+  EXPECT_EQ("COM2", PortLabel({2, "com2"}));
+  EXPECT_EQ("COM2 (COM3)", PortLabel({2, "COM3"}));
+  EXPECT_EQ("COM12", PortLabel({0, "COM12"}));
 }
 
 TEST(StableDeviceLinkTest, AUsbAdapterIsNamedByItsLinkInTheByIdFolder) {
