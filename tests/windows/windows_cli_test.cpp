@@ -252,6 +252,28 @@ TEST_F(WindowsDownloadTest, TheScriptReachesTheTesterByteForByte) {
       << run.err;
 }
 
+// The current folder is found whatever its name, and its settings file
+// gives the baud rate, as the editor would start with it.
+TEST_F(WindowsDownloadTest, TheBaudRateComesFromTheSettingsFileInTheCurrentFolder) {
+  SimTester tester;
+  ASSERT_TRUE(tester.ready());
+  LinkComPort(11, tester.port());
+  const fs::path folder = dir_ / "windows" / "Messplatz ä";
+  fs::create_directories(folder);
+  fs::copy_file(dir_ / "windows" / "CABLE_AIR.CFG", folder / "CABLE_AIR.CFG");
+  // Baud digit 3: 4800.
+  std::ofstream(folder / "ZA7V50.INI", std::ios::binary)
+      << "\"TARNVIK 7x50 GSM Tester File131126202: settings\"\r\n";
+  const ToolRun run = Windows({"--download", "COM11", "CABLE_AIR.CFG"}, folder);
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_NE(std::string::npos,
+            run.err.find(" bytes, to COM11 at 4800 baud 8N1, no flow control (the baud rate of "
+                         "ZA7V50.INI)\n"))
+      << run.err;
+  const std::string script = Slurp(folder / "CABLE_AIR.DLD");
+  EXPECT_EQ(script, tester.WaitForReceived(script.size(), milliseconds(5000)));
+}
+
 // COM1..COM4 lead where the environment or the editor's Port Devices say
 // (the registry, where the editor keeps them on Windows); other port names,
 // such as COM12, are opened as they are given.
