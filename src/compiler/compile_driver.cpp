@@ -144,7 +144,7 @@ void GrowOutput(CompileRun& run, std::size_t rows_bytes_done, std::size_t rows_b
 // through a symbolic or hard link); false when either does not exist.
 bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return std::filesystem::equivalent(PathOf(a), PathOf(b), error) && !error;
 }
 
 std::string SizeText(std::size_t bytes) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace t7366 {
 
@@ -17,6 +19,12 @@ Platform CurrentPlatform();
 
 // The value of an environment variable; nullopt when it is not set.
 std::optional<std::string> EnvironmentVariable(const std::string& name);
+
+// A path of the program's text as the standard library's path, and back.
+// (On Windows the library would read the bytes in the system's code page:
+// a name with letters beyond ASCII would name another file.)
+std::filesystem::path PathOf(std::string_view text);
+std::string PathText(const std::filesystem::path& path);
 
 // The folder that is current now; nullopt when it cannot be told (it was
 // removed).

@@ -16,6 +16,14 @@ std::optional<std::string> EnvironmentVariable(const std::string& name) {
   return std::string(value);
 }
 
+std::filesystem::path PathOf(std::string_view text) {
+  return std::filesystem::path(text);
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  return path.string();
+}
+
 std::optional<std::string> CurrentFolder() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);

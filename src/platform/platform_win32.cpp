@@ -25,6 +25,14 @@ std::optional<std::string> EnvironmentVariable(const std::string& name) {
   return WideToUtf8(value);
 }
 
+std::filesystem::path PathOf(std::string_view text) {
+  return std::filesystem::path(Utf8ToWide(text));
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  return WideToUtf8(path.native());
+}
+
 std::optional<std::string> CurrentFolder() {
   DWORD size = ::GetCurrentDirectoryW(0, nullptr);
   if (size == 0) return std::nullopt;
