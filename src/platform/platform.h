@@ -26,6 +26,10 @@ std::optional<std::string> EnvironmentVariable(const std::string& name);
 std::filesystem::path PathOf(std::string_view text);
 std::string PathText(const std::filesystem::path& path);
 
+// The full path of a path, its "." and ".." resolved; the path as it is when
+// the current folder cannot be told.
+std::string AbsolutePath(const std::string& path);
+
 // The folder that is current now; nullopt when it cannot be told (it was
 // removed).
 std::optional<std::string> CurrentFolder();
