@@ -612,7 +612,10 @@ TEST_F(CompileDriverTest, OutputThatIsTheTestSetIsRefused) {
     TestSetState set = GoodSet();
     set.file_name = c.set_file;
     WriteTextFile(c.set_file, "the test set");
-    fs::create_symlink(cfg, symlink);
+    // Windows gives symbolic links only to some users.
+    std::error_code no_links;
+    fs::create_symlink(cfg, symlink, no_links);
+    if (no_links && c.output == symlink) continue;
     fs::create_hard_link(c.set_file, hardlink);
     RecordHost host(set);
     CompileOptions options;
@@ -624,7 +627,7 @@ TEST_F(CompileDriverTest, OutputThatIsTheTestSetIsRefused) {
         std::vector<std::string>{"Cannot write " + target + ": it is the test set file itself"},
         Texts(host));
     EXPECT_EQ("the test set", ReadWholeFile(c.set_file).bytes);
-    EXPECT_TRUE(fs::is_symlink(symlink));
+    EXPECT_TRUE(no_links || fs::is_symlink(symlink));
     EXPECT_EQ("", outcome.download_script);
     EXPECT_FALSE(host.busy());
   }
