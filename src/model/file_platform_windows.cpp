@@ -19,7 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <random>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/file_platform.h"
 #include "platform/win32_text.h"
@@ -159,19 +163,45 @@ bool IsSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
-// The wide form of a path for the system: as it is, or with the \\?\ prefix
-// when it is longer than the old limit (which the prefix lifts).
-std::wstring SystemPath(const std::string& path) {
-  std::wstring wide = Utf8ToWide(path);
-  if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\")) return wide;
+// Paths from this length on need the long form (the \\?\ prefix lifts the
+// old limit of 260 characters; room is left for a name to go into a folder).
+constexpr std::size_t kLongPath = MAX_PATH - 12;
+
+// The full path the system makes of a path; the path itself when it cannot.
+std::wstring Full(const std::wstring& wide) {
   const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) return wide;
   std::wstring full(size, L'\0');
   const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
   if (length == 0 || length >= size) return wide;
   full.resize(length);
+  return full;
+}
+
+bool IsLongForm(const std::wstring& path) {
+  return path.starts_with(L"\\\\?\\");
+}
+
+// A full path in the long form.
+std::wstring LongForm(const std::wstring& full) {
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
+}
+
+// The wide form of a path for the system: as it is, or in the long form when
+// it is long.
+std::wstring SystemPath(const std::string& path) {
+  std::wstring wide = Utf8ToWide(path);
+  if (wide.size() < kLongPath || IsLongForm(wide)) return wide;
+  return LongForm(Full(wide));
+}
+
+// The full path of a path, in the long form when it is long.
+std::wstring FullSystemPath(const std::string& path) {
+  std::wstring wide = Utf8ToWide(path);
+  if (IsLongForm(wide)) return wide;
+  std::wstring full = Full(wide);
+  return full.size() < kLongPath ? full : LongForm(full);
 }
 
 long long SecondsOf(const FILETIME& time) {
@@ -180,8 +210,29 @@ long long SecondsOf(const FILETIME& time) {
   return (ticks - kEpochTicks) / 10000000LL;
 }
 
-// Whether the handle's file belongs to the user the program runs as (or to
-// a group of the user's, as the Administrators own what an elevated program
+// The user the program runs as; empty when the system does not say.
+const std::vector<unsigned char>& UserSid() {
+  static const std::vector<unsigned char> user = [] {
+    std::vector<unsigned char> sid;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return sid;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (size > 0 && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+      const PSID user_sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+      const DWORD length = ::GetLengthSid(user_sid);
+      const auto* bytes = static_cast<const unsigned char*>(user_sid);
+      sid.assign(bytes, bytes + length);
+    }
+    ::CloseHandle(token);
+    return sid;
+  }();
+  return user;
+}
+
+// Whether the handle's file belongs to the user the program runs as, or to a
+// group of the user's (the Administrators own what an elevated program
 // makes). Where the system does not say, it counts as the user's.
 bool OwnedByUser(HANDLE handle) {
   PSID owner = nullptr;
@@ -190,10 +241,15 @@ bool OwnedByUser(HANDLE handle) {
                         nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
     return true;
   }
-  BOOL member = TRUE;
-  if (owner == nullptr || !::CheckTokenMembership(nullptr, owner, &member)) member = TRUE;
+  bool ours = owner == nullptr;
+  if (!ours) {
+    std::vector<unsigned char> user = UserSid();
+    ours = user.empty() || ::EqualSid(owner, user.data());
+  }
+  BOOL member = FALSE;
+  if (!ours && ::CheckTokenMembership(nullptr, owner, &member)) ours = member != FALSE;
   ::LocalFree(descriptor);
-  return member != FALSE;
+  return ours;
 }
 
 // The status of an open handle: `link` when it was opened as the reparse
@@ -253,21 +309,47 @@ bool IsLink(HANDLE handle) {
          (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
-// The folder a handle stands for, as a path the system takes.
-std::wstring FolderPath(const Handle& folder) {
-  const DWORD size = ::GetFinalPathNameByHandleW(Native(folder), nullptr, 0, 0);
-  if (size == 0) return {};
-  std::wstring path(size, L'\0');
-  const DWORD length = ::GetFinalPathNameByHandleW(Native(folder), path.data(), size, 0);
-  if (length == 0 || length >= size) return {};
-  path.resize(length);
-  return path;
+// The full path each open folder was opened by: Windows opens a name by its
+// path, not within an open folder as Linux does. An entry goes when its
+// handle is closed.
+class OpenFolders {
+ public:
+  void Add(std::intptr_t handle, std::wstring path) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    paths_[handle] = std::move(path);
+  }
+  std::wstring PathOf(std::intptr_t handle) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = paths_.find(handle);
+    return found == paths_.end() ? std::wstring() : found->second;
+  }
+  void Forget(std::intptr_t handle) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    paths_.erase(handle);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::intptr_t, std::wstring> paths_;
+};
+
+OpenFolders& Folders() {
+  static OpenFolders folders;
+  return folders;
+}
+
+void CloseNative(std::intptr_t value) {
+  Folders().Forget(value);
+  ::CloseHandle(reinterpret_cast<HANDLE>(value));
 }
 
 std::wstring PathIn(const Handle& folder, const std::string& name) {
-  std::wstring path = FolderPath(folder);
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
-  return path + Utf8ToWide(name);
+  // An unknown folder gives an empty path, which names nothing.
+  std::wstring path = Folders().PathOf(folder.get());
+  if (path.empty()) return path;
+  if (path.back() != L'\\') path += L'\\';
+  path += Utf8ToWide(name);
+  return path.size() < kLongPath || IsLongForm(path) ? path : LongForm(path);
 }
 
 // Where a symbolic link or junction points, read from its reparse data;
@@ -339,12 +421,12 @@ int RemovePath(const std::wstring& path) {
 }  // namespace
 
 Handle::~Handle() {
-  if (valid()) ::CloseHandle(reinterpret_cast<HANDLE>(value_));
+  if (valid()) CloseNative(value_);
 }
 
 Handle& Handle::operator=(Handle&& other) noexcept {
   if (this != &other) {
-    if (valid()) ::CloseHandle(reinterpret_cast<HANDLE>(value_));
+    if (valid()) CloseNative(value_);
     value_ = other.value_;
     other.value_ = kNone;
   }
@@ -352,10 +434,11 @@ Handle& Handle::operator=(Handle&& other) noexcept {
 }
 
 int Handle::Close() {
-  const HANDLE handle = reinterpret_cast<HANDLE>(value_);
-  const bool was_valid = valid();
+  if (!valid()) return 0;
+  const std::intptr_t value = value_;
   value_ = kNone;
-  return !was_valid || ::CloseHandle(handle) ? 0 : ErrnoOfLastError();
+  Folders().Forget(value);
+  return ::CloseHandle(reinterpret_cast<HANDLE>(value)) ? 0 : ErrnoOfLastError();
 }
 
 int StatPath(const std::string& path, bool follow_links, Status& status) {
@@ -510,16 +593,24 @@ int StatOpen(const Handle& file, Status& status) {
 }
 
 int OpenFolder(const std::string& path, Handle& folder) {
+  std::wstring full = FullSystemPath(path);
   const HANDLE handle =
-      ::CreateFileW(SystemPath(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (const int error = Adopt(handle, folder)) return error;
+      ::CreateFileW(full.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return ErrnoOfLastError();
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(handle, &info)) return ErrnoOfLastError();
+  if (!::GetFileInformationByHandle(handle, &info)) {
+    const int error = ErrnoOfLastError();
+    ::CloseHandle(handle);
+    return error;
+  }
   if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    folder = Handle();
+    ::CloseHandle(handle);
     return ENOTDIR;
   }
+  const auto value = reinterpret_cast<std::intptr_t>(handle);
+  Folders().Add(value, std::move(full));
+  folder = Handle(value);
   return 0;
 }
 
