@@ -68,9 +68,8 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
   }
   // A check asks nobody and goes on as if answered Yes.
   if (run.check_only) return;
-  run.host.SetBusyCursor(false);
+  const ArrowWhileAsking arrow(run.host);
   if (run.host.ShowMessage(box) == MsgResult::kNo) run.state = CompileState::kAborted;
-  run.host.SetBusyCursor(true);
 }
 
 void LoadStepFields(CompileRun& run) {

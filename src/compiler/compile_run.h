@@ -34,6 +34,7 @@ struct CompileRun {
   // The test set's file name as the output is named from it (a "." added
   // when it had no extension).
   std::string file_name;
+  int extension_dot = 0;    // the 1-based position of its extension's dot
   int selected_system = 0;  // OptSystem index taken at each group start
   int bcch_band = 0;        // CurrentBcchBand, 0 before the first set-up
   std::string last_rf_level;
@@ -76,6 +77,32 @@ struct CompileRun {
 };
 
 bool Aborted(const CompileRun& run);
+
+// The hourglass over a part of the run (the group check and loop, the
+// post-pass), from its construction to its end.
+class BusyCursor {
+ public:
+  explicit BusyCursor(CompileHost& host) : host_(host) { host_.SetBusyCursor(true); }
+  ~BusyCursor() { host_.SetBusyCursor(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  CompileHost& host_;
+};
+
+// The arrow over a message box shown while the hourglass is up: the
+// hourglass comes back when the box is answered.
+class ArrowWhileAsking {
+ public:
+  explicit ArrowWhileAsking(CompileHost& host) : host_(host) { host_.SetBusyCursor(false); }
+  ~ArrowWhileAsking() { host_.SetBusyCursor(true); }
+  ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+  ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+ private:
+  CompileHost& host_;
+};
 
 // Thrown by the output helpers below when the script or listing would grow
 // past max_output_bytes; CompileTestSet catches it and ends the run. A
