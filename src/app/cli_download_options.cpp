@@ -21,8 +21,8 @@ bool IsDownloadOption(const std::string& arg) {
          arg == "--download-with-errors";
 }
 
-std::optional<std::string> ParseDownloadOption(const std::vector<std::string>& args, std::size_t& i,
-                                               CliDownloadOptions& download) {
+FileResult ParseDownloadOption(const std::vector<std::string>& args, std::size_t& i,
+                               CliDownloadOptions& download) {
   const std::string& arg = args[i];
   if (arg == "--download-with-errors") {
     download.with_errors = true;
@@ -55,8 +55,8 @@ std::optional<std::string> ParseDownloadOption(const std::vector<std::string>& a
   return std::nullopt;
 }
 
-std::optional<std::string> CheckDownloadOptions(const CliDownloadOptions& download, bool plain,
-                                                bool listing, bool check_only) {
+FileResult CheckDownloadOptions(const CliDownloadOptions& download, bool plain, bool listing,
+                                bool check_summary) {
   if (download.device.empty()) {
     if (download.baud || download.flow || download.timeout_seconds || download.with_errors) {
       return std::string(
@@ -65,7 +65,7 @@ std::optional<std::string> CheckDownloadOptions(const CliDownloadOptions& downlo
     return std::nullopt;
   }
   if (listing) return std::string("--download sends the script; it cannot be used with --listing");
-  if (check_only) return std::string("--download cannot be used with --check");
+  if (check_summary) return std::string("--download cannot be used with --check");
   if (download.flow &&
       !FlowControlAllowed(*download.flow, plain ? ScriptKind::kPlain : ScriptKind::kEncoded)) {
     return std::string(

@@ -1,5 +1,7 @@
 #include "app/cli_options.h"
 
+#include <utility>
+
 #include "app/cli_download_options.h"
 
 namespace t7366 {
@@ -40,8 +42,8 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
     } else if (!options_done && arg == "--decode") {
       options.action = CliOptions::Action::kDecode;
     } else if (!options_done && IsDownloadOption(arg)) {
-      if (std::optional<std::string> error = ParseDownloadOption(args, i, options.download)) {
-        result.error = *error;
+      if (FileResult parsed = ParseDownloadOption(args, i, options.download); !parsed.ok()) {
+        result.error = std::move(*parsed.error);
         return result;
       }
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
@@ -64,10 +66,10 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
     result.error = "--decode cannot be used with --download";
     return result;
   }
-  if (std::optional<std::string> error =
-          CheckDownloadOptions(options.download, options.plain, options.listing,
-                               options.action == CliOptions::Action::kCheck)) {
-    result.error = *error;
+  if (FileResult agreed = CheckDownloadOptions(options.download, options.plain, options.listing,
+                                               options.action == CliOptions::Action::kCheck);
+      !agreed.ok()) {
+    result.error = std::move(*agreed.error);
     return result;
   }
   result.options = options;

@@ -57,7 +57,7 @@ bool WriteTestSetHeader(CompileRun& run, int row) {
     AddName(run.records, line);
   }
   ResetChangeMemory(run);
-  run.connection_open = 0;
+  run.connection_open = OpenConnection::kNone;
   run.connection_kind = 0;
   return true;
 }
@@ -93,7 +93,7 @@ std::string CheckGroupStructure(const CompileHost& host) {
 }
 
 void ReportOpenConnection(CompileRun& run, int last_step_row) {
-  if (run.connection_open <= 0) return;
+  if (run.connection_open == OpenConnection::kNone) return;
   run.current_row = last_step_row;
   run.at_step = last_step_row >= 0;
   ReportCompileError(run, "Last Test Step needs a Release");
@@ -298,6 +298,10 @@ void AskDownload(CompileRun& run, CompileOutcome& outcome, int encoding) {
         "WARNING: Errors occured while compiling file! Do you really want to download it?";
     question.icon = MsgIcon::kQuestion;
     question.default_button = MsgResult::kNo;
+  }
+  // A plain script goes to the viewer instead.
+  if (const std::string target = run.host.DownloadTarget(); !target.empty() && encoding != 0) {
+    question.informative_text = "The script goes to " + target;
   }
   std::string& pending = outcome.download_script;
   if (run.host.ShowMessage(question) == MsgResult::kNo) pending.clear();

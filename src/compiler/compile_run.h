@@ -23,6 +23,9 @@ enum class CompileState : int { kOk = 0, kErrorsContinued = -1, kAborted = -9 };
 
 inline constexpr int kGprsAttachGoNoGo = -kGprsAttach;
 
+// ConnectionOpen: what the steps compiled so far in the group leave open.
+enum class OpenConnection : int { kNone = 0, kCall = 1, kDataCall = 2 };
+
 struct CompileRun {
   explicit CompileRun(CompileHost& h) : host(h) {}
 
@@ -42,7 +45,7 @@ struct CompileRun {
   // power level tolerance last written.
   std::array<std::string, 11> last_settings;
   std::vector<std::string> last_step_texts;  // by field number
-  int connection_open = 0;
+  OpenConnection connection_open = OpenConnection::kNone;
   // The connection in force: 0 none (or a plain call), else the ChkCall
   // index of a GPRS attach or a VGCS call, kGprsAttachGoNoGo for an attach
   // in Go/NoGo mode.

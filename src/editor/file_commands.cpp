@@ -57,6 +57,9 @@ bool AskSaveIfModified(MainForm& form, std::string_view title) {
   if (!form.set.modified) return true;
   MessageBoxSpec box;
   box.text = "File not saved! Save?";
+  box.informative_text = form.set.file_name.empty()
+                             ? std::string("The test set has not been saved to a file yet")
+                             : "The changes to " + form.set.file_name + " are not saved";
   box.title = std::string(title);
   box.buttons = MsgButtons::kYesNoCancel;
   box.icon = MsgIcon::kQuestion;
@@ -178,7 +181,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
 }
 
 bool LoadRecentFile(MainForm& form, const std::string& path) {
-  if (ErrMainFrmTxt(form)) return true;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return true;
   StoreStep(form, form.CurrentStepIndex);
   if (!FileExists(path)) {
     TestSetFileBytes missing = ReadTestSetFile(path);

@@ -207,7 +207,7 @@ bool SettingsAsInTheRow(const MainForm& form) {
 
 // Moves the last entry of `from` through Apply onto `to`.
 bool Step(MainForm& form, bool undo) {
-  if (ErrMainFrmTxt(form)) return false;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return false;
   StoreStep(form, form.CurrentStepIndex);
   UndoHistory& h = form.history;
   // A change typed into the step and stored just now is an action of its own.

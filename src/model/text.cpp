@@ -111,4 +111,14 @@ void DropRecordSeparators(std::string& text) {
   std::erase_if(text, IsRecordSeparator);
 }
 
+std::string WithoutAccessKey(std::string_view caption) {
+  std::string text;
+  text.reserve(caption.size());
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    text.push_back(caption[i]);
+  }
+  return text;
+}
+
 }  // namespace t7366

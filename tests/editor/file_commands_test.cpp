@@ -138,18 +138,19 @@ TEST_F(FileCommandsTest, LoadAsksToSaveAndHonoursCancel) {
   form_.set.modified = true;
   ui_.answers = {MsgResult::kCancel};
   LoadTestSet(form_, false, "");
-  EXPECT_EQ(
-      (std::vector<std::string>{"message [File Load] YesNoCancel Question: File not saved! Save?"}),
-      ui_.Take());
+  const std::string never_saved = " / The test set has not been saved to a file yet";
+  EXPECT_EQ((std::vector<std::string>{
+                "message [File Load] YesNoCancel Question: File not saved! Save?" + never_saved}),
+            ui_.Take());
   EXPECT_EQ(1u, form_.set.rows.size());
 
   ui_.answers = {MsgResult::kNo};
   ui_.files = {std::nullopt};
   LoadTestSet(form_, true, "");
-  EXPECT_EQ(
-      (std::vector<std::string>{"message [File Add] YesNoCancel Question: File not saved! Save?",
-                                "file open [File Add] "}),
-      ui_.Take());
+  EXPECT_EQ((std::vector<std::string>{
+                "message [File Add] YesNoCancel Question: File not saved! Save?" + never_saved,
+                "file open [File Add] "}),
+            ui_.Take());
   EXPECT_EQ(1u, form_.set.rows.size());
   EXPECT_FALSE(form_.set.modified);  // "No" drops the changes
 }
@@ -162,7 +163,9 @@ TEST_F(FileCommandsTest, UnfinishedSaveStopsTheCommandThatAskedForIt) {
   ui_.answers = {MsgResult::kYes};
   ui_.files = {std::nullopt};
   mnuFile_Click(form_, 0);
-  EXPECT_EQ((std::vector<std::string>{question, "file save [File Save As] "}), ui_.Take());
+  EXPECT_EQ((std::vector<std::string>{question + " / The test set has not been saved to a file yet",
+                                      "file save [File Save As] "}),
+            ui_.Take());
   EXPECT_EQ(1u, form_.set.rows.size());
   EXPECT_TRUE(form_.set.modified);
 
@@ -171,7 +174,8 @@ TEST_F(FileCommandsTest, UnfinishedSaveStopsTheCommandThatAskedForIt) {
   ui_.answers = {MsgResult::kYes};
   EXPECT_FALSE(AskSaveIfModified(form_, "File New"));
   EXPECT_EQ((std::vector<std::string>{
-                question, "message [] OK: File " + dir_.Path("a.CFG") + " saving error"}),
+                question + " / The changes to " + dir_.Path("a.CFG") + " are not saved",
+                "message [] OK: File " + dir_.Path("a.CFG") + " saving error"}),
             ui_.Take());
 
   form_.write_limiter = nullptr;

@@ -501,7 +501,7 @@ void MainWindow::WatchKeys() {
   focus_filter_->leave = [this](int i, QWidget*) {
     if (rendering_) return;
     Act("Edit Step Settings", [&] {
-      if (TxtSetting_LostFocus(form_, i)) SettingPassedCheck(form_);
+      if (TxtSetting_LostFocus(form_, i) == SettingCheck::kValid) SettingPassedCheck(form_);
     });
   };
 }
