@@ -77,16 +77,17 @@ FileResult CheckDownloadOptions(const CliDownloadOptions& download, bool plain, 
 
 std::string DownloadUsage() {
   return "  --download DEVICE  after compiling, send the script to the tester on DEVICE:\n"
-         "                   COM1..COM4 (the device of T7366_COM1..T7366_COM4 when set, else\n"
-         "                   the one chosen in the editor's Port Devices, else /dev/ttyS0..3)\n"
-         "                   or a device path such as /dev/ttyUSB0; 8N1\n"
-         "  --baud RATE      38400, 19200, 9600 or 4800 (default: the baud rate of ZA7V50.INI\n"
-         "                   in the current folder, else 19200)\n"
+         "                   COM1..COM4 (the device of T7366_COM1..T7366_COM4 when set,\n"
+         "                   else the one chosen in the editor's Port Devices, else\n"
+         "                   /dev/ttyS0..3) or a device path such as /dev/ttyUSB0; 8N1\n"
+         "  --baud RATE      38400, 19200, 9600 or 4800 (default: the baud rate of\n"
+         "                   ZA7V50.INI in the current folder, else 19200)\n"
          "  --flow MODE      none or hardware (RTS/CTS), or software (XON/XOFF) with\n"
          "                   --plain; default: the port's choice in the editor, else none\n"
          "  --timeout SECONDS  give up when the tester takes no data for this long\n"
          "                   (default 15)\n"
-         "  --download-with-errors  send the script even when compile errors were reported\n"
+         "  --download-with-errors  send the script even when compile errors were\n"
+         "                   reported\n"
          "  --decode FILE.DLD  print the plain script of an encoded script file\n";
 }
 

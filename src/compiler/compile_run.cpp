@@ -11,19 +11,6 @@ bool Aborted(const CompileRun& run) {
   return run.state == CompileState::kAborted;
 }
 
-std::string_view GroupWord(int kind) {
-  switch (kind) {
-    case kCable:
-      return "CABLE";
-    case kAir:
-      return "AIR";
-    case kCoupler:
-      return "COUPLER";
-    default:
-      return {};
-  }
-}
-
 std::string ErrorPlace(const CompileError& error) {
   if (error.row < 0) return {};
   const std::string row = "row " + std::to_string(error.row + 1);

@@ -14,6 +14,7 @@
 #include "compiler/compiler.h"
 #include "compiler/script_file.h"
 #include "model/step_options.h"
+#include "model/step_record.h"  // GroupWord
 
 namespace t7366 {
 
@@ -128,9 +129,6 @@ void MakeOutputRoom(CompileRun& run, std::size_t bytes);
 // icon, title "Download", the place of the error as informative text); No
 // aborts the run. Nothing after an abort; nothing shown in a check.
 void ReportCompileError(CompileRun& run, std::string_view message);
-
-// "CABLE", "AIR" or "COUPLER" for a group kind; empty for any other.
-std::string_view GroupWord(int kind);
 
 // Takes the loaded step's text fields into the run (after a row is selected).
 void LoadStepFields(CompileRun& run);
