@@ -203,7 +203,6 @@ void SetTestName(MainForm& form, std::string text) {
 }
 
 void SetTestSetName(MainForm& form, std::string text) {
-  DropRecordSeparators(text);
   if (form.set.name == text) return;
   form.set.name = std::move(text);
   TestSetName_Change(form);

@@ -47,7 +47,6 @@
 #include "ui/common/widget_sync.h"
 #include "ui/download/port_devices_dialog.h"
 #include "ui/download/serial_ports.h"
-#include "ui/main/name_validator.h"
 #include "ui/main/problems_panel.h"
 #include "ui/main/recovery_files.h"
 #include "ui/main/test_list_model.h"
@@ -351,7 +350,6 @@ void MainWindow::BuildControls() {
   auto* top = new QHBoxLayout;
   test_set_name_ = new QLineEdit(central);
   test_set_name_->setObjectName(QStringLiteral("TestSetName"));
-  test_set_name_->setValidator(new NameValidator(test_set_name_));
   label_main_[kLabelTestSetName] = new QLabel(central);
   label_main_[kLabelTestSetName]->setBuddy(test_set_name_);
   test_set_ = new QComboBox(central);
