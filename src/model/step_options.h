@@ -357,7 +357,7 @@ StepOptionFlags DecodeOptionFlags(std::string_view flags);
 // A step's options as lists of control indexes, as the example test sets
 // and test fixtures write them; an index outside its array is ignored.
 struct StepOptionList {
-  std::vector<int> calls, releases, meas, bcch;
+  std::vector<int> calls = {}, releases = {}, meas = {}, bcch = {};
   int fail = -1;  // the OptFail index, -1 for none
   bool two_tx_slots = false;
 };
