@@ -6,12 +6,16 @@
 #include <iterator>
 
 #include "download/flow_control.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
 
 constexpr int kBaudRates[] = {38400, 19200, 9600, 4800};
-// A stall timeout of more than a day is a typing error.
+// A stall timeout of more than a day is a typing error; one under a tenth
+// of a second would stop every transfer at its first pause (and below a
+// millisecond it rounds to none at all).
+constexpr double kShortestTimeout = 0.1;
 constexpr double kLongestTimeout = 86400;
 
 }  // namespace
@@ -47,8 +51,9 @@ FileResult ParseDownloadOption(const std::vector<std::string>& args, std::size_t
   } else if (arg == "--timeout") {
     char* end = nullptr;
     const double seconds = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0' || !(seconds > 0) || seconds > kLongestTimeout) {
-      return "option --timeout needs a number of seconds above 0, not " + value;
+    if (value.empty() || *end != '\0' || !(seconds >= kShortestTimeout) ||
+        seconds > kLongestTimeout) {
+      return "option --timeout needs a number of seconds from 0.1 to 86400, not " + value;
     }
     download.timeout_seconds = seconds;
   }
@@ -76,16 +81,24 @@ FileResult CheckDownloadOptions(const CliDownloadOptions& download, bool plain, 
 }
 
 std::string DownloadUsage() {
-  return "  --download DEVICE  after compiling, send the script to the tester on DEVICE:\n"
-         "                   COM1..COM4 (the device of T7366_COM1..T7366_COM4 when set,\n"
-         "                   else the one chosen in the editor's Port Devices, else\n"
-         "                   /dev/ttyS0..3) or a device path such as /dev/ttyUSB0; 8N1\n"
+  // Where COM1..COM4 lead when nothing else was chosen, and what else names a port.
+  const char* const device =
+      CurrentPlatform() == Platform::kWindows
+          ? "  --download DEVICE  after compiling, send the script to the tester on DEVICE:\n"
+            "                   COM1..COM4 (the device of T7366_COM1..T7366_COM4 when set,\n"
+            "                   else the one chosen in the editor's Port Devices, else the\n"
+            "                   port itself) or another port such as COM12; 8N1\n"
+          : "  --download DEVICE  after compiling, send the script to the tester on DEVICE:\n"
+            "                   COM1..COM4 (the device of T7366_COM1..T7366_COM4 when set,\n"
+            "                   else the one chosen in the editor's Port Devices, else\n"
+            "                   /dev/ttyS0..3) or a device path such as /dev/ttyUSB0; 8N1\n";
+  return std::string(device) +
          "  --baud RATE      38400, 19200, 9600 or 4800 (default: the baud rate of\n"
          "                   ZA7V50.INI in the current folder, else 19200)\n"
          "  --flow MODE      none or hardware (RTS/CTS), or software (XON/XOFF) with\n"
          "                   --plain; default: the port's choice in the editor, else none\n"
          "  --timeout SECONDS  give up when the tester takes no data for this long\n"
-         "                   (default 15)\n"
+         "                   (0.1 to 86400; default 15)\n"
          "  --download-with-errors  send the script even when compile errors were\n"
          "                   reported\n"
          "  --decode FILE.DLD  print the plain script of an encoded script file\n";

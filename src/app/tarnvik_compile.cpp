@@ -3,7 +3,6 @@
 // through the same editor code as the window, so both give the same bytes.
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,31 +11,52 @@
 #include "app/cli_options.h"
 #include "app/exit_status.h"
 #include "app/test_set_summary.h"
+#include "app/terminal_text.h"
 #include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "editor/main_form.h"
 #include "model/file_io.h"
+#include "model/interrupted_save.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
 #include "model/text.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
 
 void Print(std::FILE* out, std::string_view cp1252) {
-  std::string utf8 = Cp1252ToUtf8(cp1252);
-  for (char& c : utf8) {
-    if (c == '\r') c = '\n';
+  PrintText(out, cp1252);
+}
+
+// Tells of saves of a file that a kill or crash cut short, before the file
+// is read or written over.
+std::vector<InterruptedSave> WarnOfInterruptedSaves(const std::string& path) {
+  std::vector<InterruptedSave> saves = FindInterruptedSaves(path);
+  for (const InterruptedSave& save : saves) {
+    Print(stderr, "tarnvik-compile: warning: " + InterruptedSaveMessage(save) + "\n");
   }
-  std::fwrite(utf8.data(), 1, utf8.size(), out);
+  return saves;
+}
+
+// The file a compile writes when no -o is given: beside the test set.
+std::string DefaultOutputPath(const std::string& input, bool listing) {
+  const std::size_t dot = input.rfind('.');
+  const std::size_t slash = input.find_last_of("/\\");
+  const std::string base = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                               ? input + "."
+                               : input.substr(0, dot + 1);
+  return base + (listing ? "TXT" : "DLD");
 }
 
 // The settings file is read as a test set would be (its first line is a
 // test set's header and its templates are step lines), which would leave a
 // plan of templates without a group header to compile.
 bool IsSettingsFileName(const std::string& path) {
-  std::string name = std::filesystem::path(path).filename().string();
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name == kSettingsFileName;
 }
@@ -47,7 +67,9 @@ int RowLine(const std::vector<int>& value_lines, int row) {
   return value < value_lines.size() ? value_lines[value] : 0;
 }
 
-ExitStatus Run(const std::vector<std::string>& args) {
+// `written`: the output file this run wrote, for main to take back when the
+// run cannot end as its status promises.
+ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
   const CliParse parse = ParseCliOptions(args);
   if (!parse.options) {
     std::fprintf(stderr, "tarnvik-compile: %s\nTry 'tarnvik-compile --help'.\n",
@@ -75,6 +97,13 @@ ExitStatus Run(const std::vector<std::string>& args) {
   // File" loads it.
   BatchUi ui(options.stop_on_error);
   MainForm form = MakeBatchForm(ui);
+  WarnOfInterruptedSaves(options.input);
+  std::vector<InterruptedSave> output_saves;
+  if (options.action != CliOptions::Action::kCheck && options.output != "-") {
+    output_saves = WarnOfInterruptedSaves(options.output.empty()
+                                              ? DefaultOutputPath(options.input, options.listing)
+                                              : options.output);
+  }
   LoadTestSet(form, false, options.input);
   if (!ui.messages.empty()) {
     for (const std::string& message : ui.messages) {
@@ -96,6 +125,11 @@ ExitStatus Run(const std::vector<std::string>& args) {
     compile.output_path = options.output;
   }
   const CompileOutcome outcome = CompileForm(form, options.listing, compile);
+  written = outcome.output_path;
+  // Written whole: the user was told where the previous version is kept.
+  if (!outcome.output_path.empty()) {
+    for (const InterruptedSave& save : output_saves) KeepCurrentVersion(save);
+  }
 
   const std::vector<int> value_lines = outcome.errors.empty()
                                            ? std::vector<int>()
@@ -121,7 +155,7 @@ ExitStatus Run(const std::vector<std::string>& args) {
   }
   const ExitStatus status = CompileExitStatus(outcome);
   if (status != ExitStatus::kSuccess && status != ExitStatus::kCompileErrors) return status;
-  if (compile.capture_bytes) std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout);
+  if (compile.capture_bytes) PrintFileBytes(stdout, outcome.bytes);
   if (!options.download.device.empty()) {
     const std::string name = outcome.output_path.empty() ? "the script" : outcome.output_path;
     return DownloadCompiledScript(options.download, status, name, outcome.bytes);
@@ -133,13 +167,21 @@ ExitStatus Run(const std::vector<std::string>& args) {
 }  // namespace t7366
 
 int main(int argc, char** argv) {
+  std::string written;
   try {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return static_cast<int>(t7366::Run(args));
+    t7366::PrepareStandardStreams();
+    return static_cast<int>(t7366::Run(t7366::CommandLineArguments(argc, argv), written));
   } catch (const std::bad_alloc&) {
     // The compile gives up by itself with its own message; this is for the
-    // rest (the file itself, the error lines).
+    // rest (the file itself, the error lines). The status promises that
+    // nothing was written: what this run wrote goes.
     std::fputs("tarnvik-compile: not enough memory\n", stderr);
+    std::error_code error;
+    if (!written.empty() && std::filesystem::remove(t7366::PathOf(written), error)) {
+      std::fputs("tarnvik-compile: removed ", stderr);
+      std::fputs(written.c_str(), stderr);
+      std::fputs("\n", stderr);
+    }
     return static_cast<int>(t7366::ExitStatus::kAbortedOrRefused);
   }
 }

@@ -3,6 +3,7 @@
 #include "model/names.h"
 #include "model/numbers.h"
 #include "model/step_record.h"
+#include "model/text.h"
 
 namespace t7366 {
 
@@ -10,7 +11,7 @@ void WriteTestSetSummary(const TestSetState& set,
                          const std::function<void(const std::string& line)>& write) {
   const bool model_known = set.model >= 0 && set.model < kTesterModelCount;
   const bool system_known = set.system >= kSystem850_900 && set.system <= kLastGsmSystem;
-  write("Test set: " + set.name + "\n");
+  write("Test set: " + ShortenedName(set.name) + "\n");
   write("Tester model: " +
         std::string(model_known ? kTesterModelNames[static_cast<std::size_t>(set.model)] : "?") +
         "\n");
@@ -33,7 +34,7 @@ void WriteTestSetSummary(const TestSetState& set,
     }
     const std::string_view name = RowCaption(row);
     write("  " + std::to_string(++step_number) + ". " +
-          std::string(name.empty() ? "(unnamed step)" : name) + "\n");
+          (name.empty() ? std::string("(unnamed step)") : ShortenedName(name)) + "\n");
   }
 }
 

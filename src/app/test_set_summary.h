@@ -11,7 +11,8 @@
 namespace t7366 {
 
 // Writes the summary line by line (each with its line feed): the summary of
-// a large test set is never held as one text. Texts are Windows-1252.
+// a large test set is never held as one text. Texts are Windows-1252; a name
+// is cut short past ShortenedName's limit.
 void WriteTestSetSummary(const TestSetState& set,
                          const std::function<void(const std::string& line)>& write);
 

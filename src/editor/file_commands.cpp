@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/interrupted_saves.h"
 #include "editor/option_rules.h"
 #include "editor/step_transfer.h"
 #include "editor/test_list.h"
@@ -105,6 +106,7 @@ void SaveTestSet(MainForm& form, bool save_as) {
   }
   // The new name counts once the test set is saved under it: after a failed
   // "Save File As" the title and the next "Save File" keep the old one.
+  OfferInterruptedSaves(form, name);
   if (FileResult saved = SaveTestSetFile(form.set, name, form.write_limiter); !saved.ok()) {
     ShowMessageOk(form, std::move(*saved.error));
     return;
@@ -122,6 +124,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
     if (!ChooseFile(form, title, path, false)) return;
   }
 
+  OfferInterruptedSaves(form, path);
   // The file is read whole and parsed before the window changes, so that a
   // file too large to handle leaves the test set as it was.
   TestSetFileBytes file = ReadTestSetFile(path);

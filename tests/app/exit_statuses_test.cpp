@@ -41,19 +41,30 @@ TEST(ExitStatusesTest, WrappedTextKeepsItsWordsAndHangsItsLines) {
   EXPECT_EQ("- a b\n", WrapText("- ", "  a   b ", 2, 40));
 }
 
-// The README's table names each status with its summary.
-TEST(ExitStatusesTest, TheReadmeAgrees) {
-  const std::string readme = Slurp(std::string(SOURCE_DIR) + "/README.md");
-  const std::regex row(R"(\n\| ([0-9]+) \| ([^|\n]*) \|)");
-  std::vector<int> listed;
-  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row);
-       it != std::sregex_iterator(); ++it) {
-    const int status = std::stoi((*it)[1]);
-    listed.push_back(status);
-    ASSERT_LT(static_cast<std::size_t>(status), kExitStatuses.size());
-    EXPECT_EQ(kExitStatuses[static_cast<std::size_t>(status)].summary, (*it)[2].str());
+// The README's and the user guide's tables name each status with its
+// summary.
+TEST(ExitStatusesTest, TheReadmeAndTheGuideAgree) {
+  for (const char* document : {"/README.md", "/docs/guide/user-guide.md"}) {
+    SCOPED_TRACE(document);
+    const std::string text = Slurp(std::string(SOURCE_DIR) + document);
+    const std::string head = "\n| status | meaning |\n|---|---|\n";
+    const std::size_t table = text.find(head);
+    ASSERT_NE(std::string::npos, table);
+    ASSERT_EQ(std::string::npos, text.find(head, table + 1)) << "one table of statuses";
+    // Its rows, up to the first line that is none.
+    const std::regex row(R"(\| ([0-9]+) \| ([^|\n]*) \|\n)");
+    std::vector<int> listed;
+    std::smatch match;
+    auto at = text.cbegin() + static_cast<std::ptrdiff_t>(table + head.size());
+    while (std::regex_search(at, text.cend(), match, row, std::regex_constants::match_continuous)) {
+      const int status = std::stoi(match[1]);
+      listed.push_back(status);
+      ASSERT_LT(static_cast<std::size_t>(status), kExitStatuses.size());
+      EXPECT_EQ(kExitStatuses[static_cast<std::size_t>(status)].summary, match[2].str());
+      at = match[0].second;
+    }
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4}), listed);
   }
-  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4}), listed);
 }
 
 // The package check looks in the installed manual page for every status.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -111,18 +112,29 @@ LinkResult QtSerialLink::Open(const std::string& device, const LinkSettings& set
   device_ = device;
   LinkResult result;
 #if !defined(Q_OS_WIN)
-  if (std::optional<LinkError> error = CheckDevice(device)) {
+  // The serial library takes a name such as "ttyA" for /dev/ttyA: a path
+  // relative to the current folder is made whole, so that the file checked
+  // is the file opened.
+  std::string path = device;
+  if (!path.empty() && path.front() != '/') {
+    std::error_code no_folder;
+    const std::filesystem::path whole = std::filesystem::absolute(path, no_folder);
+    if (!no_folder) path = whole.string();
+  }
+  if (std::optional<LinkError> error = CheckDevice(path)) {
     result.error = std::move(error);
     return result;
   }
+#else
+  const std::string& path = device;
 #endif
   opening_ = true;
-  port_.setPortName(QString::fromLocal8Bit(device.data(), static_cast<qsizetype>(device.size())));
+  port_.setPortName(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
   if (!port_.open(QIODevice::ReadWrite)) {
     result.error = ErrorOf(FaultOfOpenError(port_.error()), port_.errorString());
 #if !defined(Q_OS_WIN)
     if (port_.error() == QSerialPort::PermissionError)
-      result.error->fault = FaultOfRefusedOpen(device);
+      result.error->fault = FaultOfRefusedOpen(path);
 #endif
     opening_ = false;
     return result;
@@ -256,6 +268,47 @@ std::optional<LinkError> QtSerialLink::Fault() const {
   return fault_;
 }
 
+template <typename Call>
+LinkResult QtSerialLink::Quietly(Call call) {
+  LinkResult result;
+  result.error = CannotUse();
+  if (result.error) return result;
+  port_.clearError();
+  quiet_ = true;
+  const bool done = call();
+  quiet_ = false;
+  if (!done || port_.error() != QSerialPort::NoError) {
+    result.error = ErrorOf(LinkFault::kSettings, port_.errorString());
+    port_.clearError();
+  }
+  return result;
+}
+
+QtSerialLink::ModemLinesResult QtSerialLink::ReadModemLines() {
+  ModemLinesResult result;
+  QSerialPort::PinoutSignals signals_now;
+  const LinkResult read = Quietly([&] {
+    signals_now = port_.pinoutSignals();
+    return true;
+  });
+  result.error = read.error;
+  result.lines.dtr = signals_now.testFlag(QSerialPort::DataTerminalReadySignal);
+  result.lines.rts = signals_now.testFlag(QSerialPort::RequestToSendSignal);
+  return result;
+}
+
+LinkResult QtSerialLink::SetDataTerminalReady(bool on) {
+  return Quietly([&] { return port_.setDataTerminalReady(on); });
+}
+
+LinkResult QtSerialLink::SetRequestToSend(bool on) {
+  return Quietly([&] { return port_.setRequestToSend(on); });
+}
+
+LinkResult QtSerialLink::SetBreak(bool on) {
+  return Quietly([&] { return port_.setBreakEnabled(on); });
+}
+
 void QtSerialLink::AbandonDrain() {
   if (!drain_) return;
   if (drain_->done) {
@@ -286,7 +339,7 @@ void QtSerialLink::RecordFault(LinkError error) {
 }
 
 void QtSerialLink::OnError(QSerialPort::SerialPortError error) {
-  if (opening_ || error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
+  if (opening_ || quiet_ || error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
       error == QSerialPort::NotOpenError) {
     return;
   }

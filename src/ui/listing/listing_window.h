@@ -1,8 +1,9 @@
 // The program's own window for a listing or plain script that a compile
 // wrote: the text read-only in a fixed-width font, Find (Ctrl+F, F3 and
 // Shift+F3), Save As, "Open in Text Editor" for the desktop's viewer, and
-// Print and Print Preview with page headers. One window per file: showing a
-// file again reloads its window.
+// Print and Print Preview with page headers. Escape closes the find bar, or
+// else the window. One window per file: showing a file again reloads its
+// window.
 #pragma once
 
 #include <QMainWindow>
@@ -79,6 +80,7 @@ class ListingWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildActions();

@@ -1,12 +1,14 @@
 #include "ui/main/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -23,6 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -31,12 +34,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/command_guard.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "editor/interlocks.h"
+#include "editor/interrupted_saves.h"
 #include "editor/menu_commands.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
@@ -47,6 +53,8 @@
 #include "ui/common/widget_sync.h"
 #include "ui/download/port_devices_dialog.h"
 #include "ui/download/serial_ports.h"
+#include "ui/help/guide_window.h"
+#include "ui/help/help_topics.h"
 #include "ui/main/problems_panel.h"
 #include "ui/main/recovery_files.h"
 #include "ui/main/test_list_model.h"
@@ -300,9 +308,39 @@ void MainWindow::BuildMenus() {
             [this, i] { Act("Add Standard Test", [&] { mnuStandard_Click(form_, i); }); });
   }
 
-  QAction* about = menuBar()->addAction(QStringLiteral("&About"));
-  connect(about, &QAction::triggered, this,
+  // Help: the user guide where it begins; F1 opens it at the section of
+  // the control that has the focus, in any window of the program
+  // (ShowContextHelp). The item shows the key without taking it.
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  mnu_guide_ = help->addAction(QStringLiteral("&User Guide"));
+  mnu_guide_->setShortcut(QKeySequence(Qt::Key_F1));
+  mnu_guide_->setShortcutContext(Qt::WidgetShortcut);
+  connect(mnu_guide_, &QAction::triggered, this, [this] { GuideWindow::Show(this, {}); });
+  auto* context_help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  context_help->setContext(Qt::ApplicationShortcut);
+  connect(context_help, &QShortcut::activated, this, &MainWindow::ShowContextHelp);
+  help->addSeparator();
+  mnu_about_ = help->addAction(QStringLiteral("&About"));
+  connect(mnu_about_, &QAction::triggered, this,
           [this] { Act("About", [&] { mnu_Click(form_, kMenuAbout); }); });
+
+  // Ctrl+Q quits from the program's other windows too (the listing, the
+  // communication window, the guide), as "&Quit Program" does.
+  mnu_file_[kFileQuit]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  mnu_file_[kFileQuit]->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+void MainWindow::ShowContextHelp() {
+  // The control with the focus, then the frames and windows around it.
+  std::vector<std::string> names;
+  for (const QWidget* widget = QApplication::focusWidget(); widget != nullptr;
+       widget = widget->parentWidget()) {
+    names.push_back(widget->objectName().toStdString());
+    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+      names.push_back(frame->title().remove(QLatin1Char('&')).toStdString());
+    }
+  }
+  GuideWindow::Show(this, HelpSectionOf(names));
 }
 
 void MainWindow::BuildSerialMenu(QMenu* com, QMenu* com_ports) {
@@ -717,15 +755,25 @@ void MainWindow::OfferLeftWork() {
     bool restored = false;
     Act("Restore", [&] {
       if (!AskSaveIfModified(form_, "Restore")) return;
-      restored = RestoreRecoveredSet(form_, FromQt(work.set_path), work.note);
+      // Taken over, never removed before this window's copy exists: a kill
+      // at any moment leaves the work in the folder.
+      if (!recovery_->TakeOver(work)) {
+        MessageBoxSpec failed;
+        failed.text = "The unsaved changes in " + PathBytes(work.set_path) +
+                      " could not be taken over; they are offered again at the next start";
+        services_.ShowMessage(failed);
+        return;
+      }
+      restored = RestoreRecoveredSet(form_, PathBytes(work.set_path), work.note);
+      if (!restored) recovery_->KeepForNextStart();
     });
     if (!restored) continue;
-    RecoveryFiles::Remove(work);
     // Kept again at once, as this program's own.
     Autosave();
     // One set at a time: the rest are offered at the next start.
     break;
   }
+  Act("Restore", [&] { OfferAllInterruptedSaves(form_); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
