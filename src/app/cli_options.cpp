@@ -1,8 +1,44 @@
 #include "app/cli_options.h"
 
+#include <set>
+#include <string_view>
+#include <utility>
+
 #include "app/cli_download_options.h"
+#include "app/exit_statuses.h"
 
 namespace t7366 {
+namespace {
+
+// Options that cannot be used together: one of each pair would be ignored
+// without a word (a summary writes nothing, a listing is plain already, a
+// decode compiles nothing). The download's pairs are CheckDownloadOptions'.
+struct Conflict {
+  std::string_view first;
+  std::string_view second;
+};
+constexpr Conflict kConflicts[] = {
+    {"--check", "--decode"},         {"--check", "--listing"},
+    {"--check", "--plain"},          {"--check", "-o"},
+    {"--check", "--stop-on-error"},  {"--decode", "--listing"},
+    {"--decode", "--plain"},         {"--decode", "-o"},
+    {"--decode", "--stop-on-error"}, {"--listing", "--plain"},
+    {"--check", "--diff"},           {"--check", "--describe"},
+    {"--decode", "--diff"},          {"--decode", "--describe"},
+    {"--diff", "--describe"},
+};
+
+// The first pair of `given` that cannot be used together, as its message.
+std::string ConflictIn(const std::set<std::string_view>& given) {
+  for (const Conflict& c : kConflicts) {
+    if (given.count(c.first) != 0 && given.count(c.second) != 0) {
+      return std::string(c.first) + " cannot be used with " + std::string(c.second);
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 CliParse ParseCliOptions(const std::vector<std::string>& args) {
   CliParse result;
@@ -10,6 +46,7 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
   std::vector<std::string> inputs;
   std::string compile_option;  // the first option that only a compile takes
   bool options_done = false;
+  std::set<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!options_done && (arg == "-h" || arg == "--help")) {
@@ -22,6 +59,7 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
       result.options = options;
       return result;
     }
+    if (!options_done && arg.size() > 1 && arg[0] == '-') given.insert(arg);
     if (!options_done && arg == "--") {
       options_done = true;
     } else if (!options_done && arg == "--check") {
@@ -49,8 +87,8 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
     } else if (!options_done && arg == "--describe") {
       options.action = CliOptions::Action::kDescribe;
     } else if (!options_done && IsDownloadOption(arg)) {
-      if (std::optional<std::string> error = ParseDownloadOption(args, i, options.download)) {
-        result.error = *error;
+      if (FileResult parsed = ParseDownloadOption(args, i, options.download); !parsed.ok()) {
+        result.error = std::move(*parsed.error);
         return result;
       }
       if (compile_option.empty()) compile_option = arg;
@@ -60,6 +98,10 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
     } else {
       inputs.push_back(arg);
     }
+  }
+  if (std::string conflict = ConflictIn(given); !conflict.empty()) {
+    result.error = std::move(conflict);
+    return result;
   }
   const bool diff = options.action == CliOptions::Action::kDiff;
   if (diff || options.action == CliOptions::Action::kDescribe) {
@@ -87,10 +129,10 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
     result.error = "--decode cannot be used with --download";
     return result;
   }
-  if (std::optional<std::string> error =
-          CheckDownloadOptions(options.download, options.plain, options.listing,
-                               options.action == CliOptions::Action::kCheck)) {
-    result.error = *error;
+  if (FileResult agreed = CheckDownloadOptions(options.download, options.plain, options.listing,
+                                               options.action == CliOptions::Action::kCheck);
+      !agreed.ok()) {
+    result.error = std::move(*agreed.error);
     return result;
   }
   result.options = options;
@@ -123,12 +165,8 @@ std::string CliUsage() {
          DownloadUsage() +
          "  -h, --help       show this help\n"
          "  --version        show the program's version\n"
-         "\n"
-         "Exit status: 0 success, 1 compile errors were reported (with --download: nothing\n"
-         "was sent, unless --download-with-errors; with --diff: the test sets differ),\n"
-         "2 bad usage, a file that cannot be read or a port that cannot be opened, 3 the\n"
-         "compile run was aborted, 4 the transfer to the tester failed or was cancelled\n"
-         "(Ctrl-C).\n";
+         "\n" +
+         ExitStatusUsage();
 }
 
 }  // namespace t7366

@@ -58,6 +58,10 @@ class CompileHost {
   // waiting; false when no viewer could be started.
   virtual bool ShowOutput(const std::string& path, bool listing) = 0;
 
+  // Where a downloaded script goes, for the download question ("COM1
+  // (/dev/ttyUSB0) at 19200 baud"); empty: not said.
+  virtual std::string DownloadTarget() const { return {}; }
+
   // The plain-text command-line switch.
   virtual bool PlainScriptRequested() const = 0;
 };

@@ -88,7 +88,7 @@ void CompareWithSaved(MainForm& form) {
 
 void CompareAgain(MainForm& form) {
   if (!form.comparison.view) return;
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   StoreStep(form, form.CurrentStepIndex);
   // Compared with the test set's own file: with the file it has now.
   const std::string path = form.comparison.with_saved ? SavedFile(form) : form.comparison.path;

@@ -21,10 +21,12 @@ void ShowMessageOk(MainForm& form, std::string text) {
   form.ui->ShowMessage(box);
 }
 
-bool Confirm(MainForm& form, std::string text, std::string title) {
+bool Confirm(MainForm& form, std::string text, std::string title,
+             std::string informative_text = {}) {
   MessageBoxSpec box;
   box.text = std::move(text);
   box.title = std::move(title);
+  box.informative_text = std::move(informative_text);
   box.buttons = MsgButtons::kYesNo;
   box.default_button = MsgResult::kYes;
   return form.ui->ShowMessage(box) == MsgResult::kYes;
@@ -92,7 +94,7 @@ void Form_Activate(MainForm& form) {
 }
 
 bool Form_Unload(MainForm& form) {
-  if (ErrMainFrmTxt(form)) return false;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return false;
   StoreStep(form, form.CurrentStepIndex);
   return AskSaveIfModified(form, "Quit");
 }
@@ -102,7 +104,7 @@ void mnu_Click(MainForm& form, int index) {
 }
 
 void mnuFile_Click(MainForm& form, int index) {
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   StoreStep(form, form.CurrentStepIndex);
   switch (index) {
     case kFileNew:
@@ -187,7 +189,7 @@ void mnuTest_Click(MainForm& form, int index) {
     CheckTestSet(form);
     return;
   }
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   StoreStep(form, form.CurrentStepIndex);
   form.CurrentStepIndex = -1;
   const int sel = form.TestList.list_index;
@@ -205,7 +207,8 @@ void mnuTest_Click(MainForm& form, int index) {
       }
       break;
     case kTestRemove:
-      if (CheckStepSelected(form) && Confirm(form, "Are you sure?", "Remove Test")) {
+      if (CheckStepSelected(form) &&
+          Confirm(form, "Are you sure?", "Remove Test", "Removes " + RowPlace(form, sel))) {
         RemoveRow(form, sel);
         form.set.modified = true;
         LoadStep(form, form.CurrentStepIndex);
@@ -241,7 +244,7 @@ void mnuTest_Click(MainForm& form, int index) {
 
 void MoveStep(MainForm& form, int from, int to) {
   if (from < 0 || from >= RowCount(form) || to < 0 || to >= RowCount(form)) return;
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   // The moves work on the selected step.
   if (form.TestList.list_index != from) SetTestListIndex(form, from);
   StoreStep(form, form.CurrentStepIndex);
@@ -254,7 +257,7 @@ void MoveStep(MainForm& form, int from, int to) {
 }
 
 void mnuStandard_Click(MainForm& form, int index) {
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   // Item 0 is the "No Test Available" placeholder.
   if (index < 1 || index >= kStandardTemplates) return;
   const int row = InsertStep(form, form.StandardTests[static_cast<std::size_t>(index)]);
@@ -264,7 +267,7 @@ void mnuStandard_Click(MainForm& form, int index) {
 }
 
 void mnuCom_Click(MainForm& form, int index) {
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   StoreStep(form, form.CurrentStepIndex);
   if (index == kComDownload) {
     if (form.compile_test_set) form.compile_test_set(false);

@@ -48,6 +48,7 @@ class QtUiServices : public UiServices {
   void OpenTextDialog() override;
   void OpenBerDialog() override;
   void StartDownload(const std::string& script_path, int com_port, int baud_rate) override;
+  std::string DownloadPortText(int com_port, int baud_rate) override;
   void OpenCommWindow() override;
   void ShowComparison() override;
   void CloseMainWindow() override;
