@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "editor/dialogs/text_dialog.h"
+#include "editor/window_indexes.h"
+#include "model/band_plan.h"
+#include "model/step_fields.h"
 #include "model/step_options.h"
 #include "model/step_record.h"
 
@@ -30,6 +34,103 @@ std::string TchList(std::string_view stored) {
   return numbers;
 }
 
+// A caption as the window shows it ("Call from Base " has a blank after it
+// to keep its access key clear of the box).
+std::string_view Trimmed(std::string_view caption) {
+  while (!caption.empty() && caption.back() == ' ') caption.remove_suffix(1);
+  return caption;
+}
+
+std::string InFrame(FrameIndex frame, std::string_view caption) {
+  return std::string(kFrameCaptions[static_cast<std::size_t>(frame)]) + ": " +
+         std::string(Trimmed(caption));
+}
+
+// A BCCH box reads the band the GSM system gives it; a box that the system
+// hides is named by its own caption, as hidden, so that it is not mistaken
+// for a shown box of the same band.
+std::string BcchBoxName(const OptionField& box, int system) {
+  if (BcchBoxVisible(system, box.index)) return InFrame(box.frame, BcchCaption(system, box.index));
+  return InFrame(box.frame, box.caption) + " (box hidden under this GSM system)";
+}
+
+std::string OptionName(int position, const NamingContext& context) {
+  const FlagOwner owner = FlagPositionOwner(position);
+  if (owner.option == nullptr) {
+    return "Option flag " + std::to_string(position + 1) + " (no option of this version)";
+  }
+  if (owner.array == StepOptionArray::kBcch) return BcchBoxName(*owner.option, context.system);
+  return InFrame(owner.option->frame, owner.option->caption);
+}
+
+// An option button group by the frame its buttons sit in.
+std::string GroupName(int group) {
+  const std::span<const OptionField> buttons =
+      OptionsOf(group == kGroupOnFail ? StepOptionArray::kFail : StepOptionArray::kULSlot);
+  return std::string(kFrameCaptions[static_cast<std::size_t>(buttons.front().frame)]);
+}
+
+std::string GroupChoice(int group, int choice) {
+  const std::span<const OptionField> buttons =
+      OptionsOf(group == kGroupOnFail ? StepOptionArray::kFail : StepOptionArray::kULSlot);
+  if (choice < 0 || static_cast<std::size_t>(choice) >= buttons.size()) return "(none)";
+  return std::string(Trimmed(buttons[static_cast<std::size_t>(choice)].caption));
+}
+
+// The connect option's text is edited in a Text dialog named after the
+// option that the step checks (a data call's text is the call from
+// mobile's field); the dialog's own logic says which.
+std::string ConnectDialogTitle(int number, std::string_view flags) {
+  dialogs::TextDialogInputs inputs;
+  inputs.text_context = kBtnConnectText;
+  inputs.call_checked = DecodeOptionFlags(flags).call;
+  const std::optional<dialogs::TextDialog> dialog = dialogs::OpenTextDialog({}, inputs);
+  return dialog && dialog->main_field == number ? dialog->title : std::string();
+}
+
+FieldName TextFieldName(FieldRef field, const NamingContext& context) {
+  FieldName name;
+  const TextFieldInfo info = DescribeTextField(field.index);
+  if (info.family == nullptr) {
+    name.what = "Step text field " + std::to_string(field.index) + " (no box of this version)";
+    return name;
+  }
+  const TextFieldFamily& family = *info.family;
+  std::string label = info.label;
+  if (family.dialog == StepDialog::kText && family.shape == TextFieldShape::kText) {
+    if (std::string title = ConnectDialogTitle(field.index, context.flags); !title.empty()) {
+      label = std::move(title);
+    }
+  }
+  name.what = std::string(StepDialogTitle(family.dialog)) + ": " + label;
+  if (field.part > 0 && static_cast<std::size_t>(field.part) <= family.parts.size()) {
+    const std::string_view part = family.parts[static_cast<std::size_t>(field.part - 1)];
+    name.what += ", ";
+    name.what += part.empty() ? "part " + std::to_string(field.part) : std::string(part);
+  }
+  name.unit = std::string(family.unit);
+  name.boxed = true;
+  return name;
+}
+
+std::string TextFieldValue(FieldRef field, std::string_view texts) {
+  const std::string_view text = StepTextField(texts, field.index);
+  const TextFieldInfo info = DescribeTextField(field.index);
+  const TextFieldShape shape = info.family != nullptr ? info.family->shape : TextFieldShape::kText;
+  if (field.part == 0) {
+    if (text.empty()) return std::string(kEmpty);
+    return shape == TextFieldShape::kNumber ? Escaped(text) : Quoted(text);
+  }
+  const TextParts split = TextFieldParts(field.index, text);
+  if (field.part > split.count) return std::string(kEmpty);
+  const std::string_view part = split.parts[static_cast<std::size_t>(field.part - 1)];
+  if (part.empty()) return std::string(kEmpty);
+  // An operator text keeps its line breaks as "|" and a line feed; it reads
+  // as the dialog shows it.
+  if (shape == TextFieldShape::kText) return Quoted(dialogs::StoredToText(part));
+  return Quoted(part);
+}
+
 }  // namespace
 
 NamingContext ContextOf(std::string_view record, int system) {
@@ -39,28 +140,33 @@ NamingContext ContextOf(std::string_view record, int system) {
   return context;
 }
 
-FieldName NameOfField(FieldRef field, const NamingContext&) {
+FieldName NameOfField(FieldRef field, const NamingContext& context) {
   FieldName name;
   switch (field.kind) {
     case FieldKind::kName:
       name.what = "Name";
       break;
     case FieldKind::kOption:
-      name.what = "Option flag " + std::to_string(field.index);
+      name.what = OptionName(field.index, context);
       name.check = true;
       break;
     case FieldKind::kOptionChoice:
-      name.what = "Option group " + std::to_string(field.index);
+      name.what = GroupName(field.index);
       break;
     case FieldKind::kFlags:
       name.what = "Option flags";
       break;
     case FieldKind::kSetting:
-      name.what = "Setting " + std::to_string(field.index);
+      if (field.index >= 0 && field.index < kSettingCount) {
+        const SettingField& setting = kSettingFields[static_cast<std::size_t>(field.index)];
+        name.what = setting.name;
+        name.unit = setting.unit;
+      } else {
+        name.what = "Setting " + std::to_string(field.index);
+      }
       break;
     case FieldKind::kText:
-      name.what = "Text field " + std::to_string(field.index);
-      break;
+      return TextFieldName(field, context);
     case FieldKind::kTextTail:
       name.what = "Step texts after the last field";
       break;
@@ -80,8 +186,7 @@ std::string FieldValue(FieldRef field, std::string_view record, const NamingCont
     case FieldKind::kOption:
       return GetOptionFlag(parts.flags, field.index) ? "checked" : "unchecked";
     case FieldKind::kOptionChoice: {
-      const int choice = OptionChoice(parts.flags, field.index);
-      return choice < 0 ? "(none)" : std::to_string(choice);
+      return GroupChoice(field.index, OptionChoice(parts.flags, field.index));
     }
     case FieldKind::kFlags:
       return OrEmpty(parts.flags);
@@ -91,10 +196,8 @@ std::string FieldValue(FieldRef field, std::string_view record, const NamingCont
       const bool list = field.index == kTchChannels || field.index == kTchPowerLevels;
       return OrEmpty(list ? TchList(stored) : Escaped(stored));
     }
-    case FieldKind::kText: {
-      const std::string_view text = StepTextField(parts.texts, field.index);
-      return text.empty() ? std::string(kEmpty) : Quoted(text);
-    }
+    case FieldKind::kText:
+      return TextFieldValue(field, parts.texts);
     case FieldKind::kTextTail: {
       const std::string_view tail = StepTextTail(parts.texts);
       return tail.empty() ? std::string(kEmpty) : Quoted(tail);
@@ -135,14 +238,15 @@ std::string Escaped(std::string_view text) {
 std::string ChangeLine(const FieldName& name, std::string_view old_value,
                        std::string_view new_value) {
   if (name.check) return name.what + " " + std::string(new_value);
-  std::string line = name.what + ": " + std::string(old_value) + " -> " + std::string(new_value);
+  std::string line = name.what + (name.boxed ? " " : ": ") + std::string(old_value) + " -> " +
+                     std::string(new_value);
   if (!name.unit.empty()) line += " " + name.unit;
   return line;
 }
 
 std::string ValueLine(const FieldName& name, std::string_view value) {
   if (name.check) return name.what;
-  std::string line = name.what + ": " + std::string(value);
+  std::string line = name.what + (name.boxed ? " " : ": ") + std::string(value);
   if (!name.unit.empty()) line += " " + name.unit;
   return line;
 }

@@ -1,8 +1,9 @@
 // How a field of a step is named in the words of the window, and how its
 // value reads: an option by its frame and caption ("Measurements: Rx Qual"),
 // a setting by its label and unit ("RF Level", "dBm"), a step text field by
-// the dialog and box it is edited in. The names come from the model's tables
-// of the step's fields.
+// the dialog and box it is edited in ("Limits: Level 5 +/-", "Text: Call
+// from Mobile, Subject"). The names come from the model's tables of the
+// step's options and fields (model/step_options.h, model/step_fields.h).
 #pragma once
 
 #include <string>
@@ -21,9 +22,10 @@ struct NamingContext {
 };
 
 struct FieldName {
-  std::string what;    // "Measurements: Rx Qual", "RF Level"
+  std::string what;    // "Measurements: Rx Qual", "RF Level", "Limits: Level 5 +/-"
   std::string unit;    // "dBm"; empty when none
   bool check = false;  // a check box: its values read "checked", "unchecked"
+  bool boxed = false;  // a dialog's box: its value follows its label after a blank
 };
 
 FieldName NameOfField(FieldRef field, const NamingContext& context);
@@ -42,10 +44,12 @@ NamingContext ContextOf(std::string_view record, int system);
 std::string Escaped(std::string_view text);
 std::string Quoted(std::string_view text);
 
-// "Measurements: Rx Qual checked", "RF Level: -60.0 -> -70.0 dBm".
+// "Measurements: Rx Qual checked", "RF Level: -60.0 -> -70.0 dBm",
+// "Limits: Level 5 +/- 2.0 -> 3.0 dB".
 std::string ChangeLine(const FieldName& name, std::string_view old_value,
                        std::string_view new_value);
-// "Measurements: Rx Qual", "RF Level: -60.0 dBm".
+// "Measurements: Rx Qual", "RF Level: -60.0 dBm", "Text: Question, Text
+// 'Is the display lit?'".
 std::string ValueLine(const FieldName& name, std::string_view value);
 
 }  // namespace t7366

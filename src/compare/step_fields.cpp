@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "model/step_fields.h"
 #include "model/step_options.h"
 #include "model/step_record.h"
 #include "model/text.h"
@@ -82,7 +83,63 @@ TextFields SplitTexts(std::string_view texts) {
   return split;
 }
 
+// How many parts a family's dialog shows in boxes of their own: up to the
+// last part the table names.
+int PartCount(const TextFieldFamily& family) {
+  if (family.shape == TextFieldShape::kNumber) return 0;
+  int count = 0;
+  for (std::size_t i = 0; i < family.parts.size(); ++i) {
+    if (!family.parts[i].empty()) count = static_cast<int>(i) + 1;
+  }
+  return count;
+}
+
+constexpr char kPartSeparator = '|';
+
+// The parts of text field n that differ, or the whole field when none does
+// (a trailing "|" that no part shows).
+void AddTextChanges(int n, std::string_view a, std::string_view b, std::vector<FieldRef>& changed) {
+  const TextParts pa = TextFieldParts(n, a);
+  const TextParts pb = TextFieldParts(n, b);
+  const std::size_t before = changed.size();
+  for (int k = 0; k < pa.count; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (pa.parts[at] != pb.parts[at]) changed.push_back({FieldKind::kText, n, k + 1});
+  }
+  if (changed.size() == before) changed.push_back({FieldKind::kText, n, 0});
+}
+
 }  // namespace
+
+TextParts TextFieldParts(int number, std::string_view field) {
+  TextParts split;
+  const TextFieldInfo info = DescribeTextField(number);
+  if (info.family == nullptr) return split;
+  split.count = PartCount(*info.family);
+  if (split.count == 0) return split;
+  if (info.family->shape == TextFieldShape::kText) {
+    // As the Text dialog reads it: without a "|" the whole is the text.
+    const std::size_t bar = field.find(kPartSeparator);
+    if (bar == std::string_view::npos) {
+      split.parts[1] = field;
+    } else {
+      split.parts[0] = field.substr(0, bar);
+      split.parts[1] = field.substr(bar + 1);
+    }
+    return split;
+  }
+  for (int k = 0; k + 1 < split.count; ++k) {
+    const std::size_t bar = field.find(kPartSeparator);
+    if (bar == std::string_view::npos) {
+      split.parts[static_cast<std::size_t>(k)] = field;
+      return split;
+    }
+    split.parts[static_cast<std::size_t>(k)] = field.substr(0, bar);
+    field.remove_prefix(bar + 1);
+  }
+  split.parts[static_cast<std::size_t>(split.count - 1)] = field;
+  return split;
+}
 
 int OptionGroupOfPosition(int position) {
   if (position == kTxSlotFlagPosition) return kGroupUplinkSlots;
@@ -174,7 +231,7 @@ std::vector<FieldRef> ChangedFields(std::string_view old_record, std::string_vie
     for (std::size_t n = 0; n < count; ++n) {
       const std::string_view fa = n < ta.fields.size() ? ta.fields[n] : std::string_view();
       const std::string_view fb = n < tb.fields.size() ? tb.fields[n] : std::string_view();
-      if (fa != fb) changed.push_back({FieldKind::kText, static_cast<int>(n) + 1});
+      if (fa != fb) AddTextChanges(static_cast<int>(n) + 1, fa, fb, changed);
     }
     if (ta.tail != tb.tail) changed.push_back({FieldKind::kTextTail, 0});
   }
@@ -203,7 +260,15 @@ void ForEachSetField(std::string_view record, const std::function<void(FieldRef)
     if (!parts.settings[static_cast<std::size_t>(i)].empty()) field({FieldKind::kSetting, i});
   }
   ForEachTextField(parts.texts, [&](int n, std::string_view text) {
-    if (!text.empty()) field({FieldKind::kText, n});
+    if (text.empty()) return;
+    const TextParts split = TextFieldParts(n, text);
+    bool shown = false;
+    for (int k = 0; k < split.count; ++k) {
+      if (split.parts[static_cast<std::size_t>(k)].empty()) continue;
+      field({FieldKind::kText, n, k + 1});
+      shown = true;
+    }
+    if (!shown) field({FieldKind::kText, n, 0});
   });
   if (!StepTextTail(parts.texts).empty()) field({FieldKind::kTextTail, 0});
 }

@@ -9,6 +9,7 @@
 // compared, and shown, as its raw text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -22,7 +23,7 @@ enum class FieldKind : std::uint8_t {
   kOptionChoice,  // a group of option buttons: index is an OptionGroup
   kFlags,         // the option flags as stored, when they differ in no position
   kSetting,       // a TxtSetting: index 0..8
-  kText,          // a step text field: index is its number from 1
+  kText,          // a step text field: index is its number from 1, part its part
   kTextTail,      // step text after the last field terminator
   kRecord,        // the whole record, when either side is damaged
 };
@@ -33,8 +34,22 @@ enum OptionGroup : int { kGroupOnFail = 0, kGroupUplinkSlots = 1 };
 struct FieldRef {
   FieldKind kind = FieldKind::kRecord;
   int index = 0;
+  // kText: the part of the field its dialog edits in a box of its own (from
+  // 1, see TextFieldParts), 0 for the whole field.
+  int part = 0;
   friend bool operator==(const FieldRef&, const FieldRef&) = default;
 };
+
+// The parts of step text field `number` as its dialog shows them: an
+// operator text is its subject and its text (no "|": all of it is the
+// text), an attribute field its "|"-separated parts (the last takes the
+// rest), in the order of the field table's part names. A number, or a
+// field number no table row describes, has no parts (count 0).
+struct TextParts {
+  std::array<std::string_view, 4> parts;
+  int count = 0;
+};
+TextParts TextFieldParts(int number, std::string_view field);
 
 // Whether the model's split of the record accounts for every byte of it: a
 // name before five TABs and a middle dot, option flags of "0" and "1" up to
@@ -51,7 +66,8 @@ std::vector<FieldRef> ChangedFields(std::string_view old_record, std::string_vie
 
 // Calls `field` for each field of a record that holds something, in the same
 // order: the checked options, each option group's choice, the settings and
-// the text fields that are not empty. A damaged record gives kRecord alone.
+// the parts of the text fields that are not empty (a field that holds only
+// separators, whole). A damaged record gives kRecord alone.
 void ForEachSetField(std::string_view record, const std::function<void(FieldRef)>& field);
 
 // Option group membership and choice: the index of the button of `group`

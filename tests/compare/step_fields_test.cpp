@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compare/step_fixture.h"
+#include "model/step_fields.h"
 #include "model/text.h"
 
 namespace t7366 {
@@ -80,10 +81,10 @@ TEST(StepFieldsTest, EachKindOfFieldThatDiffers) {
        {{FieldKind::kSetting, kRfLevel}, {FieldKind::kSetting, kWaitTime}}},
       {"a text field",
        Step({"Power", Flags({0, 4, 8}), {{kRfLevel, "-60.0"}}, {{1, "A|c"}, {30, "2"}}}),
-       {{FieldKind::kText, 1}}},
-      {"a text field further on",
+       {{FieldKind::kText, 1, 2}}},
+      {"an attribute field further on",
        Step({"Power", Flags({0, 4, 8}), {{kRfLevel, "-60.0"}}, {{1, "A|b"}, {30, "2"}, {99, "x"}}}),
-       {{FieldKind::kText, 99}}},
+       {{FieldKind::kText, 99, 1}}},
       {"the text after the last field", base + "tail", {{FieldKind::kTextTail, 0}}},
       {"a damaged record", W("damaged·"), {{FieldKind::kRecord, 0}}},
       {"an empty field more at the end", base + W("·"), {{FieldKind::kRecord, 0}}},
@@ -95,14 +96,71 @@ TEST(StepFieldsTest, EachKindOfFieldThatDiffers) {
         {FieldKind::kOption, 8},
         {FieldKind::kOptionChoice, kGroupOnFail},
         {FieldKind::kSetting, kTchPowerLevels},
-        {FieldKind::kText, 1},
-        {FieldKind::kText, 2},
-        {FieldKind::kText, 30}}},
+        {FieldKind::kText, 1, 1},
+        {FieldKind::kText, 1, 2},
+        {FieldKind::kText, 2, 2},
+        {FieldKind::kText, 30, 0}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.fields, ChangedFields(base, c.changed)) << c.what;
     // And the other way round, the same fields.
     EXPECT_EQ(c.fields, ChangedFields(c.changed, base)) << c.what;
+  }
+}
+
+// A text field's parts: a separator that only the whole field shows is no
+// part's change.
+TEST(StepFieldsTest, TextFieldPartsThatDiffer) {
+  const std::string a = Step({"T", "", {}, {{6, "Q|Line 1|\nLine 2"}, {7, "Yes|No"}}});
+  struct Case {
+    const char* what;
+    std::string changed;
+    std::vector<FieldRef> fields;
+  };
+  const Case cases[] = {
+      {"the subject",
+       Step({"T", "", {}, {{6, "R|Line 1|\nLine 2"}, {7, "Yes|No"}}}),
+       {{FieldKind::kText, 6, 1}}},
+      {"a line of the text",
+       Step({"T", "", {}, {{6, "Q|Line 1|\nLine 3"}, {7, "Yes|No"}}}),
+       {{FieldKind::kText, 6, 2}}},
+      {"the third softkey part",
+       Step({"T", "", {}, {{6, "Q|Line 1|\nLine 2"}, {7, "Yes|No|7"}}}),
+       {{FieldKind::kText, 7, 3}}},
+      {"an empty last part more",
+       Step({"T", "", {}, {{6, "Q|Line 1|\nLine 2"}, {7, "Yes|No|||"}}}),
+       {{FieldKind::kText, 7, 4}}},
+      {"only a separator more",
+       Step({"T", "", {}, {{6, "Q|Line 1|\nLine 2"}, {7, "Yes|No||"}}}),
+       {{FieldKind::kText, 7, 0}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.fields, ChangedFields(a, c.changed)) << c.what;
+  }
+}
+
+TEST(StepFieldsTest, TextFieldPartsAsTheDialogsReadThem) {
+  struct Case {
+    int number;
+    std::string field;
+    std::vector<std::string_view> parts;
+  };
+  const Case cases[] = {
+      {kQuestionTextField, "Subject|Line 1|\nLine 2", {"Subject", "Line 1|\nLine 2"}},
+      {kQuestionTextField, "no bar", {"", "no bar"}},  // all of it is the text
+      {kQuestionTextField, "", {"", ""}},
+      {kQuestionAttributesField, "F1|F3", {"F1", "F3", "", ""}},
+      {kQuestionAttributesField, "a|b|c|d|e", {"a", "b", "c", "d|e"}},  // the last takes the rest
+      {kInputAttributesField, "True||7|P", {"True", "", "7", "P"}},
+      {kSmsBaseAttributesField, "a|b|2|x", {"a", "b", "2|x"}},
+      {kRxQualLimitField, "3|4", {}},  // a number has no parts
+      {38, "x|y", {}},                 // nor a number no field uses
+      {kLastTextField + 1, "x|y", {}},
+  };
+  for (const Case& c : cases) {
+    const TextParts split = TextFieldParts(c.number, c.field);
+    std::vector<std::string_view> parts(split.parts.begin(), split.parts.begin() + split.count);
+    EXPECT_EQ(c.parts, parts) << c.number << " " << c.field;
   }
 }
 
@@ -120,8 +178,9 @@ TEST(StepFieldsTest, TheFieldsARecordHolds) {
       {FieldKind::kOptionChoice, kGroupUplinkSlots},
       {FieldKind::kSetting, kRfLevel},
       {FieldKind::kSetting, kWaitTime},
-      {FieldKind::kText, 1},
-      {FieldKind::kText, 30},
+      {FieldKind::kText, 1, 1},
+      {FieldKind::kText, 1, 2},
+      {FieldKind::kText, 30, 0},
   };
   EXPECT_EQ(expected, fields);
 

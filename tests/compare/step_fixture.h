@@ -2,9 +2,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 
+#include "compare/step_fields.h"
 #include "model/cfg_file.h"
 #include "model/step_record.h"
 #include "support/literals.h"
@@ -51,3 +53,15 @@ inline TestSetState SetOf(std::vector<std::string> rows) {
 }
 
 }  // namespace t7366::test
+
+namespace t7366 {
+
+// A field as a failing test shows it: "text 6 part 2".
+inline void PrintTo(const FieldRef& field, std::ostream* out) {
+  static constexpr const char* kKinds[] = {"name",    "option", "choice", "flags",
+                                           "setting", "text",   "tail",   "record"};
+  *out << kKinds[static_cast<int>(field.kind)] << ' ' << field.index;
+  if (field.part != 0) *out << " part " << field.part;
+}
+
+}  // namespace t7366
