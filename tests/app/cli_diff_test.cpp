@@ -118,12 +118,12 @@ TEST_F(CliDiffTest, EachChangeIsNamedUnderItsStepWithItsRows) {
       "Test set changed:\n"
       "  Name: 'Plan' -> 'Plan 2'\n"
       "Changed step \"Call\" (old row 2, new row 2):\n"
-      "  Option flag 14 checked\n"
-      "  Option group 0: 0 -> 1\n"
-      "  Setting 0: -60.0 -> -70.0\n"
-      "  Setting 4: 5 6 -> 5 6 7\n"
-      "  Text field 1: 'CALL|Press SEND' -> 'CALL|Dial'\n"
-      "  Text field 15: '2.0' -> '3.0'\n"
+      "  Measurements: Rx Qual checked\n"
+      "  On Fail Goto: End of Test -> Next Step\n"
+      "  RF Level: -60.0 -> -70.0 dBm\n"
+      "  TCH Power Levels: 5 6 -> 5 6 7\n"
+      "  Text: Call from Mobile, Text 'Press SEND' -> 'Dial'\n"
+      "  Limits: Level 5 +/- 2.0 -> 3.0 dB\n"
       "Removed step \"Receiver\" (old row 3)\n"
       // Audio and Release swapped: one of them stays, the other moved.
       "Moved step \"Audio\" (old row 4, new row 4)\n"
@@ -145,7 +145,21 @@ TEST_F(CliDiffTest, DescribeGivesOneBlockPerStep) {
       "\n"
       "-------------- CABLE Test Group --------------\n"
       "\n"
-      "Step \"Call\"\n";
+      "Step \"Call\"\n"
+      "  Connect: Call from Mobile\n"
+      "  Measurements: Power Level\n"
+      "  On Fail Goto: End of Test\n"
+      "  RF Level: -60.0 dBm\n"
+      "  TCH Power Levels: 5 6\n"
+      "  Text: Call from Mobile, Subject 'CALL'\n"
+      "  Text: Call from Mobile, Text 'Press SEND'\n"
+      "  Limits: Level 5 +/- 2.0 dB\n"
+      "\n"
+      "Step \"Receiver\"\n"
+      "  Measurements: Rx Level\n"
+      "  Measurements: Rx Qual\n"
+      "  RF Level: -85.0 dBm\n"
+      "  Limits: Rx-Level +/- 4 dB\n";
   EXPECT_EQ(expected_start, result.out.substr(0, expected_start.size()));
   // The same file, the same text.
   EXPECT_EQ(result.out, RunTool("--describe " + Quoted(plan)).out);
@@ -173,7 +187,8 @@ TEST_F(CliDiffTest, GitDiffThroughTheTextconvDriver) {
   const std::string out = dir_.Path("git.out");
   ASSERT_EQ(0, std::system((git + "diff --no-color > " + Quoted(out)).c_str()));
   const std::string diff = TempDir::Read(out);
-  EXPECT_NE(std::string::npos, diff.find("\n-  Setting 0: -85.0\n+  Setting 0: -90.0\n")) << diff;
+  EXPECT_NE(std::string::npos, diff.find("\n-  RF Level: -85.0 dBm\n+  RF Level: -90.0 dBm\n"))
+      << diff;
   // The step's own line is among the lines around the change.
   EXPECT_NE(std::string::npos, diff.find("\n Step \"Receiver\"\n")) << diff;
 }
@@ -190,6 +205,13 @@ TEST(CliOptionsTest, DiffAndDescribe) {
   EXPECT_EQ("-a.CFG", describe.options->input);
   EXPECT_EQ("--download cannot be used with --diff",
             ParseCliOptions({"--diff", "--download", "COM1", "a", "b"}).error);
+  // Another action with them is refused, whichever comes first.
+  EXPECT_EQ("--check cannot be used with --diff",
+            ParseCliOptions({"--diff", "--check", "a", "b"}).error);
+  EXPECT_EQ("--decode cannot be used with --describe",
+            ParseCliOptions({"--describe", "--decode", "a"}).error);
+  EXPECT_EQ("--diff cannot be used with --describe",
+            ParseCliOptions({"--describe", "--diff", "a", "b"}).error);
 }
 
 }  // namespace
