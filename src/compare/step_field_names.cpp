@@ -1,6 +1,8 @@
 #include "compare/step_field_names.h"
 
 #include <cstdio>
+#include <optional>
+#include <span>
 
 #include "editor/dialogs/text_dialog.h"
 #include "editor/window_indexes.h"
@@ -63,16 +65,19 @@ std::string OptionName(int position, const NamingContext& context) {
   return InFrame(owner.option->frame, owner.option->caption);
 }
 
-// An option button group by the frame its buttons sit in.
+// The buttons of an option group.
+std::span<const OptionField> ButtonsOf(int group) {
+  return OptionsOf(group == kGroupOnFail ? StepOptionArray::kFail : StepOptionArray::kULSlot);
+}
+
+// An option group is named by the frame its buttons sit in, its value by
+// the caption of the button chosen.
 std::string GroupName(int group) {
-  const std::span<const OptionField> buttons =
-      OptionsOf(group == kGroupOnFail ? StepOptionArray::kFail : StepOptionArray::kULSlot);
-  return std::string(kFrameCaptions[static_cast<std::size_t>(buttons.front().frame)]);
+  return std::string(kFrameCaptions[static_cast<std::size_t>(ButtonsOf(group).front().frame)]);
 }
 
 std::string GroupChoice(int group, int choice) {
-  const std::span<const OptionField> buttons =
-      OptionsOf(group == kGroupOnFail ? StepOptionArray::kFail : StepOptionArray::kULSlot);
+  const std::span<const OptionField> buttons = ButtonsOf(group);
   if (choice < 0 || static_cast<std::size_t>(choice) >= buttons.size()) return "(none)";
   return std::string(Trimmed(buttons[static_cast<std::size_t>(choice)].caption));
 }
