@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "compiler/script_file.h"
 #include "download/download_messages.h"
@@ -64,8 +65,9 @@ std::optional<int> SettingsBaud() {
   return baud;
 }
 
-std::string Duration(std::chrono::milliseconds time) {
-  const long long seconds = (time.count() + 999) / 1000;
+std::string Duration(std::optional<std::chrono::milliseconds> time) {
+  if (!time) return "--:--";
+  const long long seconds = (time->count() + 999) / 1000;
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
   return text;

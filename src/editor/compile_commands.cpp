@@ -39,6 +39,7 @@ int GroupOfRow(const MainForm& form, int row) {
 }  // namespace
 
 CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& options) {
+  const int shown = form.CurrentStepIndex;
   FormCompileHost host(form);
   CompileOutcome outcome = CompileTestSet(host, listing, options);
   // The problems are made before anything is applied, and applying takes no
@@ -60,6 +61,13 @@ CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& o
     form.StepLoading = false;
     form.MeasClickActive = false;
     LoadStep(form, form.CurrentStepIndex);
+  }
+  // The run selected every row it compiled. The window shows the step it
+  // showed before, unless the person stopped at an error: that step stays.
+  if (options.interactive && outcome.ending != CompileEnding::kAborted &&
+      form.CurrentStepIndex != shown) {
+    StoreStep(form, form.CurrentStepIndex);
+    SetTestListIndex(form, shown);
   }
   return outcome;
 }

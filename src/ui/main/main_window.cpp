@@ -96,8 +96,9 @@ class ListStepSplitter : public QSplitter {
 constexpr QMargins kAssumedFrame(4, 30, 4, 4);
 
 constexpr int kSplitterHandleWidth = 9;
-// The list is never narrower than this; a wider window gives it the room
-// the step does not need, up to kListWidth when the window is sized.
+// The list is never narrower than this, nor than its group headers need
+// (TestListView::LeastWidth); a wider window gives it the room the step
+// does not need, up to kListWidth when the window is sized.
 constexpr int kListMinimumWidth = 160;
 constexpr int kListWidth = 300;
 
@@ -393,7 +394,7 @@ void MainWindow::BuildControls() {
   label_main_[kLabelTestList]->setBuddy(test_list_);
   left_layout->addWidget(label_main_[kLabelTestList]);
   left_layout->addWidget(test_list_, 1);
-  left->setMinimumWidth(kListMinimumWidth);
+  left->setMinimumWidth(std::max(kListMinimumWidth, list_view->LeastWidth()));
   splitter->addWidget(left);
   step_scroll->setWidget(steps_);
   splitter->addWidget(step_scroll);
@@ -513,6 +514,7 @@ void MainWindow::BuildProblemsPanel() {
   addDockWidget(Qt::BottomDockWidgetArea, problems_);
   problems_->hide();
   problems_->chosen = [this](std::size_t index) { Act([&] { SelectProblemRow(form_, index); }); };
+  problems_->closed = [this] { ClearProblemsSummary(); };
   problems_reader_ = AddRowReader(form_.row_journal, false);
 }
 
@@ -559,7 +561,8 @@ void MainWindow::FitToScreen() {
   // The step gets the width it needs, the list what is left; a narrow
   // screen narrows the list down to its least width, then the step scrolls.
   const int inside = size.width() - margins.left() - margins.right() - kSplitterHandleWidth;
-  const int step_part = std::max(0, std::min(step_width, inside - kListMinimumWidth));
+  const int list_least = splitter_->widget(0)->minimumWidth();
+  const int step_part = std::max(0, std::min(step_width, inside - list_least));
   splitter_->setSizes({inside - step_part, step_part});
   move(area.x() + (area.width() - size.width() - frame.left() - frame.right()) / 2,
        area.y() + (area.height() - size.height() - frame.top() - frame.bottom()) / 2);
@@ -597,17 +600,31 @@ void MainWindow::RenderProblems() {
   // The problems follow their steps while rows are inserted and removed
   // after the compile; a new compile's problems are of the rows as they are.
   const bool new_compile = form_.problems.compile_count != problems_->ShownCompile();
-  bool moved = false;
+  FollowResult followed;
   if (!new_compile) {
-    moved = FollowRowChanges(form_.problems, PeekRowChanges(form_.row_journal, problems_reader_));
+    followed =
+        FollowRowChanges(form_.problems, PeekRowChanges(form_.row_journal, problems_reader_));
   }
   MarkRowChangesRead(form_.row_journal, problems_reader_);
   const bool was_visible = problems_->isVisible();
-  problems_->Render(form_.problems, moved);
+  problems_->Render(form_.problems, followed.moved);
   if (!was_visible && problems_->isVisible()) {
     resizeDocks({problems_}, {problems_->ShortHeight()}, Qt::Vertical);
   }
-  if (new_compile) statusBar()->showMessage(ToQt(ProblemsSummary(form_.problems)));
+  if (new_compile) {
+    problems_summary_ = ToQt(ProblemsSummary(form_.problems));
+    statusBar()->showMessage(problems_summary_);
+  } else if (followed.replaced || form_.problems.out_of_date) {
+    // The summary is of a test set that is no longer there.
+    ClearProblemsSummary();
+  }
+}
+
+void MainWindow::ClearProblemsSummary() {
+  if (!problems_summary_.isEmpty() && statusBar()->currentMessage() == problems_summary_) {
+    statusBar()->clearMessage();
+  }
+  problems_summary_.clear();
 }
 
 void MainWindow::RenderMenus() {

@@ -120,6 +120,8 @@ class MainWindow : public QMainWindow {
   void RenderMenus();
   void RenderTestList();
   void RenderProblems();
+  // Takes the last compile's summary out of the status bar.
+  void ClearProblemsSummary();
   void RenderRecentFiles();
   // After an action: a file loaded or saved under a new name joins the
   // recent files; a set with nothing unsaved needs no recovery file.
@@ -138,6 +140,7 @@ class MainWindow : public QMainWindow {
   bool fitted_with_frame_ = false;
   bool cut_to_screen_ = false;  // the screen is smaller than the window would be
   RowReaderId problems_reader_ = -1;
+  QString problems_summary_;  // in the status bar since the last compile
   // A setting typed into and not yet stored: undo has something to take back.
   bool typed_ = false;
   std::string recent_file_;  // the file last put into the recent files

@@ -6,6 +6,9 @@
 //
 // A step dragged within the list is not moved by the view: the view tells
 // where it was dropped (on_drop) and the editor moves it, as its moves do.
+//
+// A group header is drawn as its words between two rules, so that a narrow
+// list shows it whole; a row cut short shows its whole text as a tooltip.
 #pragma once
 
 #include <QListView>
@@ -27,7 +30,14 @@ class TestListView : public QListView {
   // A drop of the current row at `pos`, as the drop event makes it.
   void DropCurrentAt(QPoint pos);
 
+  // The least width that shows every group header's words.
+  int LeastWidth() const;
+  // The text a row's tooltip shows: a header's whole caption, a step's name
+  // where the row cuts it short; empty for none.
+  QString FullText(const QModelIndex& index) const;
+
  protected:
+  bool viewportEvent(QEvent* event) override;
   void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
                    const QList<int>& roles) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
