@@ -79,8 +79,18 @@ StepFindResult FindStep(const std::vector<std::string>& rows, std::string_view n
       result.ordinal = result.matches;
     }
   }
-  if (result.row < 0) return result;
-  result.wrapped = backward ? result.row > start : result.row < start;
+  if (result.row < 0 || from < 0 || from >= count) return result;
+  switch (direction) {
+    case FindFrom::kHere:
+      result.wrapped = result.row < from;
+      break;
+    case FindFrom::kNext:
+      result.wrapped = result.row <= from;
+      break;
+    case FindFrom::kPrevious:
+      result.wrapped = result.row >= from;
+      break;
+  }
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/block_commands.h"
 #include "editor/file_commands.h"
 #include "editor/interlocks.h"
 #include "editor/main_form.h"
@@ -165,6 +166,30 @@ const Edit kEdits[] = {
        ui.on_dialog = [&f] { f.CurrentStepTexts += "LIMIT"; };
        BtnSettings_Click(f, kBtnLimits);
      }},
+    // The commands on several rows at once.
+    {"Copy Test (several)",
+     [](UndoTest&, MainForm& f, EditingUi&) { TestCommandOnRows(f, kTestCopy, {{1, 3}}); }},
+    {"Remove Test (several)",
+     [](UndoTest&, MainForm& f, EditingUi& ui) {
+       ui.answers.push_back(MsgResult::kYes);
+       TestCommandOnRows(f, kTestRemove, {{2, 2}, {5, 1}});
+     }},
+    {"Move Test Up (several)",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       TestCommandOnRows(f, kTestMoveUp, {{2, 2}, {6, 1}});
+     }},
+    {"Move Test Down (several)",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       TestCommandOnRows(f, kTestMoveDown, {{1, 2}, {5, 1}});
+     }},
+    {"Move Test (dragged)", [](UndoTest&, MainForm& f, EditingUi&) { DropRows(f, {{1, 2}, {6, 1}}, 5); }},
+    {"Cut Steps",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       CopyRows(f, {{2, 3}});
+       CutRows(f, {{2, 3}});
+     }},
+    {"Paste Steps",
+     [](UndoTest&, MainForm& f, EditingUi&) { PasteRows(f, CopyRows(f, {{5, 3}}), {{2, 1}}); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, EachEdit, ::testing::ValuesIn(kEdits),
