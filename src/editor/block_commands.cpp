@@ -199,8 +199,8 @@ int SelectedRowCount(const RowSelection& selection) {
 
 BlockResult TestCommandOnRows(MainForm& form, int index, const RowSelection& selection) {
   const RowSelection chosen = MakeRowSelection(selection, RowCount(form));
-  const bool on_rows = index == kTestCopy || index == kTestRemove || index == kTestMoveUp ||
-                       index == kTestMoveDown;
+  const bool on_rows =
+      index == kTestCopy || index == kTestRemove || index == kTestMoveUp || index == kTestMoveDown;
   if (!on_rows || SelectedRowCount(chosen) < 2) {
     mnuTest_Click(form, index);
     return {SelectedRow(form), {}};

@@ -54,8 +54,7 @@ class BlockCommandsTest : public FormTest {
 };
 
 TEST(RowSelectionTest, RangesAreSortedJoinedAndKeptInsideTheList) {
-  EXPECT_EQ((RowSelection{{0, 3}, {5, 1}}),
-            MakeRowSelection({{5, 1}, {2, 1}, {0, 2}, {1, 1}}, 8));
+  EXPECT_EQ((RowSelection{{0, 3}, {5, 1}}), MakeRowSelection({{5, 1}, {2, 1}, {0, 2}, {1, 1}}, 8));
   EXPECT_EQ((RowSelection{{6, 2}}), MakeRowSelection({{6, 5}, {9, 1}, {-2, 0}}, 8));
   EXPECT_EQ((RowSelection{{0, 2}}), MakeRowSelection({{-1, 3}}, 8));
   EXPECT_EQ(RowSelection{}, MakeRowSelection({{3, -1}}, 8));
@@ -74,16 +73,41 @@ struct MoveCase {
 
 TEST_F(BlockCommandsTest, RowsChosenMoveUpAndDownPastTheirNeighbours) {
   const MoveCase cases[] = {
-      {"a run up", kTestMoveUp, {{2, 2}}, 3,
-       {"CABLE", "B", "C", "A", "AIR", "D", "E", "F"}, {{1, 2}}, 2},
-      {"two runs up", kTestMoveUp, {{2, 1}, {5, 2}}, 2,
-       {"CABLE", "B", "A", "C", "D", "E", "AIR", "F"}, {{1, 1}, {4, 2}}, 1},
-      {"a run down, headers with it", kTestMoveDown, {{3, 3}}, 5,
-       {"CABLE", "A", "B", "E", "C", "AIR", "D", "F"}, {{4, 3}}, 6},
-      {"not above the first row", kTestMoveUp, {{0, 2}, {4, 1}}, 1,
-       {"CABLE", "A", "B", "C", "AIR", "D", "E", "F"}, {{0, 2}, {4, 1}}, 1},
-      {"not below the last row", kTestMoveDown, {{1, 1}, {6, 2}}, 7,
-       {"CABLE", "A", "B", "C", "AIR", "D", "E", "F"}, {{1, 1}, {6, 2}}, 7},
+      {"a run up",
+       kTestMoveUp,
+       {{2, 2}},
+       3,
+       {"CABLE", "B", "C", "A", "AIR", "D", "E", "F"},
+       {{1, 2}},
+       2},
+      {"two runs up",
+       kTestMoveUp,
+       {{2, 1}, {5, 2}},
+       2,
+       {"CABLE", "B", "A", "C", "D", "E", "AIR", "F"},
+       {{1, 1}, {4, 2}},
+       1},
+      {"a run down, headers with it",
+       kTestMoveDown,
+       {{3, 3}},
+       5,
+       {"CABLE", "A", "B", "E", "C", "AIR", "D", "F"},
+       {{4, 3}},
+       6},
+      {"not above the first row",
+       kTestMoveUp,
+       {{0, 2}, {4, 1}},
+       1,
+       {"CABLE", "A", "B", "C", "AIR", "D", "E", "F"},
+       {{0, 2}, {4, 1}},
+       1},
+      {"not below the last row",
+       kTestMoveDown,
+       {{1, 1}, {6, 2}},
+       7,
+       {"CABLE", "A", "B", "C", "AIR", "D", "E", "F"},
+       {{1, 1}, {6, 2}},
+       7},
   };
   const std::vector<std::string> start = form_.set.rows;
   for (const MoveCase& c : cases) {
@@ -166,17 +190,30 @@ struct DropCase {
 TEST_F(BlockCommandsTest, RowsDroppedTakeThePlaceTogetherInTheirOrder) {
   const DropCase cases[] = {
       {"a run down", {{1, 2}}, 7, {"CABLE", "C", "AIR", "D", "E", "A", "B", "F"}, {{5, 2}}, 6},
-      {"a run to the end", {{2, 2}}, 8, {"CABLE", "A", "AIR", "D", "E", "F", "B", "C"}, {{6, 2}}, 6},
+      {"a run to the end",
+       {{2, 2}},
+       8,
+       {"CABLE", "A", "AIR", "D", "E", "F", "B", "C"},
+       {{6, 2}},
+       6},
       {"runs gathered from both sides",
        {{1, 1}, {2, 1}, {6, 1}},
        4,
        {"CABLE", "C", "A", "B", "E", "AIR", "D", "F"},
        {{2, 3}},
        3},
-      {"runs gathered at the top", {{2, 1}, {5, 2}}, 0,
-       {"B", "D", "E", "CABLE", "A", "C", "AIR", "F"}, {{0, 3}}, 0},
-      {"dropped inside itself: together there", {{1, 2}, {4, 1}}, 2,
-       {"CABLE", "A", "B", "AIR", "C", "D", "E", "F"}, {{1, 3}}, 2},
+      {"runs gathered at the top",
+       {{2, 1}, {5, 2}},
+       0,
+       {"B", "D", "E", "CABLE", "A", "C", "AIR", "F"},
+       {{0, 3}},
+       0},
+      {"dropped inside itself: together there",
+       {{1, 2}, {4, 1}},
+       2,
+       {"CABLE", "A", "B", "AIR", "C", "D", "E", "F"},
+       {{1, 3}},
+       2},
   };
   const std::vector<std::string> start = form_.set.rows;
   for (const DropCase& c : cases) {
@@ -289,7 +326,8 @@ TEST_F(BlockCommandsTest, AnInvalidSettingStopsEveryCommand) {
   const std::vector<std::string> told = ui_.Take();
   EXPECT_FALSE(told.empty());
   for (const std::string& call : told) {
-    EXPECT_TRUE(call.starts_with("message [] OK: Insert Value between") || call.starts_with("focus"))
+    EXPECT_TRUE(call.starts_with("message [] OK: Insert Value between") ||
+                call.starts_with("focus"))
         << call;
   }
 }

@@ -218,7 +218,9 @@ TEST_F(RowJournalSessionTest, EveryRowCommandIsJournaled) {
     ui_.answers.push_back(MsgResult::kYes);
     mnuTest_Click(form_, kTestRemove);
   });
-  Run("several rows moved down", [&] { TestCommandOnRows(form_, kTestMoveDown, {{1, 2}, {4, 1}}); });
+  Run("several rows moved down", [&] {
+    TestCommandOnRows(form_, kTestMoveDown, {{1, 2}, {4, 1}});
+  });
   Run("several rows moved up", [&] { TestCommandOnRows(form_, kTestMoveUp, {{2, 2}, {5, 1}}); });
   Run("several rows copied", [&] { TestCommandOnRows(form_, kTestCopy, {{0, 2}, {5, 2}}); });
   Run("several rows dragged", [&] { DropRows(form_, {{1, 1}, {3, 2}, {8, 1}}, 6); });

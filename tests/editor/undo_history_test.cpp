@@ -168,7 +168,9 @@ const Edit kEdits[] = {
      }},
     // The commands on several rows at once.
     {"Copy Test (several)",
-     [](UndoTest&, MainForm& f, EditingUi&) { TestCommandOnRows(f, kTestCopy, {{1, 3}}); }},
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       TestCommandOnRows(f, kTestCopy, {{1, 3}});
+     }},
     {"Remove Test (several)",
      [](UndoTest&, MainForm& f, EditingUi& ui) {
        ui.answers.push_back(MsgResult::kYes);
@@ -182,14 +184,19 @@ const Edit kEdits[] = {
      [](UndoTest&, MainForm& f, EditingUi&) {
        TestCommandOnRows(f, kTestMoveDown, {{1, 2}, {5, 1}});
      }},
-    {"Move Test (dragged)", [](UndoTest&, MainForm& f, EditingUi&) { DropRows(f, {{1, 2}, {6, 1}}, 5); }},
+    {"Move Test (dragged)",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       DropRows(f, {{1, 2}, {6, 1}}, 5);
+     }},
     {"Cut Steps",
      [](UndoTest&, MainForm& f, EditingUi&) {
        CopyRows(f, {{2, 3}});
        CutRows(f, {{2, 3}});
      }},
     {"Paste Steps",
-     [](UndoTest&, MainForm& f, EditingUi&) { PasteRows(f, CopyRows(f, {{5, 3}}), {{2, 1}}); }},
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       PasteRows(f, CopyRows(f, {{5, 3}}), {{2, 1}});
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, EachEdit, ::testing::ValuesIn(kEdits),

@@ -104,6 +104,12 @@ QItemSelectionModel::SelectionFlags TestListView::selectionCommand(const QModelI
   if (!index.isValid()) return QItemSelectionModel::NoUpdate;
   const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
   if (command.testFlag(QItemSelectionModel::Deselect)) return QItemSelectionModel::NoUpdate;
+  // Ctrl on the one row chosen keeps it: the step shown stays chosen.
+  const QItemSelection chosen = selectionModel()->selection();
+  if (command.testFlag(QItemSelectionModel::Toggle) && chosen.size() == 1 &&
+      chosen.front().height() == 1 && chosen.contains(index)) {
+    return QItemSelectionModel::NoUpdate;
+  }
   return command;
 }
 
@@ -158,23 +164,15 @@ bool TestListView::viewportEvent(QEvent* event) {
   return QListView::viewportEvent(event);
 }
 
-int TestListView::DropRow(QPoint pos, int from) const {
+int TestListView::DropGap(QPoint pos) const {
   const int rows = model() != nullptr ? model()->rowCount() : 0;
-  if (rows == 0 || from < 0 || from >= rows) return -1;
   const QModelIndex under = indexAt(pos);
-  int before = rows;
-  if (under.isValid()) {
-    before = pos.y() < visualRect(under).center().y() ? under.row() : under.row() + 1;
-  }
-  // The rows below the step move up by one once it is taken out.
-  const int to = before > from ? before - 1 : before;
-  return std::clamp(to, 0, rows - 1);
+  if (!under.isValid()) return rows;
+  return pos.y() < visualRect(under).center().y() ? under.row() : under.row() + 1;
 }
 
-void TestListView::DropCurrentAt(QPoint pos) {
-  const int from = currentIndex().row();
-  const int to = DropRow(pos, from);
-  if (to >= 0 && on_drop) on_drop(from, to);
+void TestListView::DropChosenAt(QPoint pos) {
+  if (on_drop) on_drop(DropGap(pos));
 }
 
 void TestListView::dragEnterEvent(QDragEnterEvent* event) {
@@ -207,7 +205,7 @@ void TestListView::dropEvent(QDropEvent* event) {
   event->accept();
   setState(NoState);
   viewport()->update();
-  DropCurrentAt(event->position().toPoint());
+  DropChosenAt(event->position().toPoint());
 }
 
 }  // namespace t7366::ui
