@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/batch_ui.h"
+#include "editor/command_guard.h"
 #include "editor/form_compile_host.h"
 #include "editor/interlocks.h"
 #include "editor/option_rules.h"
@@ -64,10 +65,16 @@ CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& o
   }
   // The run selected every row it compiled. The window shows the step it
   // showed before, unless the person stopped at an error: that step stays.
+  // Memory that runs out on the way leaves the run as it ended and a whole
+  // step shown (the run's last, or none).
   if (options.interactive && outcome.ending != CompileEnding::kAborted &&
       form.CurrentStepIndex != shown) {
-    StoreStep(form, form.CurrentStepIndex);
-    SetTestListIndex(form, shown);
+    RunUnlessOutOfMemory(
+        [&form, shown] {
+          StoreStep(form, form.CurrentStepIndex);
+          SetTestListIndex(form, shown);
+        },
+        [&form] { RecoverStoppedHandler(form); });
   }
   return outcome;
 }
