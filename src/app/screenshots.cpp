@@ -1,6 +1,7 @@
-// Saves pictures of the main window with a loaded step, the same window
-// after a check that found problems, each dialog, and the listing window with
-// its print preview, for the README.
+// Saves pictures of the main window with a loaded step, with several steps
+// chosen and the find bar open, with its Edit menu, after a check that found
+// problems, each dialog, and the listing window with its print preview, for
+// the README.
 // Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]
 // Under a window manager the window pictures show the whole window with its
 // frame, as it opens on this screen, named by the screen's size
@@ -16,7 +17,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QScreen>
@@ -39,6 +45,7 @@
 #include "ui/download/serial_ports.h"
 #include "ui/listing/listing_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/step_find_bar.h"
 
 namespace {
 
@@ -78,6 +85,29 @@ bool SaveWindow(QWidget& window, const QString& path) {
   const QRect on_screen = frame.translated(-screen->geometry().topLeft());
   const QPixmap shot =
       screen->grabWindow(0, on_screen.x(), on_screen.y(), on_screen.width(), on_screen.height());
+  return Report(!shot.isNull() && shot.save(path), path);
+}
+
+// The window and one of its menus opened over it.
+bool SaveWindowWithMenu(QMainWindow& window, QMenu* menu, const QString& path) {
+  if (menu == nullptr) return Report(false, path);
+  Settle(window);
+  QAction* title = menu->menuAction();
+  const QRect at = window.menuBar()->actionGeometry(title);
+  window.menuBar()->setActiveAction(title);
+  const QDeadlineTimer deadline(3000);
+  while (!menu->isVisible() && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  Settle(*menu);
+  QScreen* screen = window.screen();
+  if (screen == nullptr) return Report(false, path);
+  const QRect area = window.frameGeometry()
+                         .united(QRect(window.menuBar()->mapToGlobal(at.bottomLeft()),
+                                       menu->frameGeometry().size()))
+                         .translated(-screen->geometry().topLeft());
+  const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  menu->hide();
   return Report(!shot.isNull() && shot.save(path), path);
 }
 
@@ -182,6 +212,23 @@ int main(int argc, char** argv) {
   const QSize screen = window.screen()->size();
   const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
   bool ok = SaveWindow(window, out + "/main-window-" + size + ".png");
+
+  // Several steps chosen, and the find bar over the list.
+  window.mnuEdit(t7366::kEditFind)->trigger();
+  window.FindBar()->Box()->setText(QStringLiteral("rel"));
+  window.FindBar()->find(t7366::FindFrom::kHere);
+  QItemSelectionModel* chosen = window.TestList()->selectionModel();
+  QAbstractItemModel* rows = window.TestList()->model();
+  chosen->select(QItemSelection(rows->index(1, 0), rows->index(3, 0)),
+                 QItemSelectionModel::ClearAndSelect);
+  ok = SaveWindow(window, out + "/main-window-several-steps-" + size + ".png") && ok;
+  window.FindBar()->hide();
+
+  // A change, and the Edit menu that undoes it and carries steps.
+  window.Steps().ChkMeas(t7366::kRxQual)->click();
+  QMenu* edit = qobject_cast<QMenu*>(window.mnuEdit(t7366::kEditUndo)->parent());
+  ok = SaveWindowWithMenu(window, edit, out + "/edit-menu-undo.png") && ok;
+  window.mnuEdit(t7366::kEditUndo)->trigger();
 
   // The last step without its release: a check lists the problem.
   const int last = static_cast<int>(form.set.rows.size()) - 1;

@@ -19,8 +19,6 @@ namespace t7366::ui {
 namespace {
 
 constexpr int kTextMargin = 4;
-// The least length of the rule on each side of a header's words.
-constexpr int kLeastRule = 10;
 
 // A header's words without the dashes around them: "CABLE Test Group".
 QString HeaderWords(const QString& caption) {
@@ -61,19 +59,23 @@ class TestListDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setFont(item.font);
     painter->setPen(ink);
-    if (text_width + 2 * (kLeastRule + kTextMargin) > room.width()) {
+    if (text_width > room.width()) {
       painter->drawText(room, Qt::AlignVCenter | Qt::AlignLeft,
                         metrics.elidedText(words, Qt::ElideRight, room.width()));
     } else {
       const int left = room.left() + (room.width() - text_width) / 2;
       painter->drawText(QRect(left, room.top(), text_width, room.height()),
                         Qt::AlignVCenter | Qt::AlignLeft, words);
+      // The rules where there is room for them.
       const int y = room.center().y();
       QColor rule = ink;
       rule.setAlpha(140);
       painter->setPen(QPen(rule, 1));
-      painter->drawLine(room.left(), y, left - kTextMargin, y);
-      painter->drawLine(left + text_width + kTextMargin, y, room.right(), y);
+      if (left - kTextMargin > room.left())
+        painter->drawLine(room.left(), y, left - kTextMargin, y);
+      if (left + text_width + kTextMargin < room.right()) {
+        painter->drawLine(left + text_width + kTextMargin, y, room.right(), y);
+      }
     }
     painter->restore();
   }
@@ -132,8 +134,9 @@ int TestListView::LeastWidth() const {
     const QString caption = ToQt(GroupHeaderCaption(kind));
     widest = std::max(widest, metrics.horizontalAdvance(HeaderWords(caption)));
   }
-  return widest + 2 * (kLeastRule + 2 * kTextMargin) + 2 * frameWidth() +
-         verticalScrollBar()->sizeHint().width();
+  // The words with their margins, and room for the scroll bar of a long
+  // list.
+  return widest + 4 * kTextMargin + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 QString TestListView::FullText(const QModelIndex& index) const {
