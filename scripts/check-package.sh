@@ -45,18 +45,30 @@ for field in Maintainer Section Description; do
   [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "no $field field"
 done
 
-# Exactly these files: no tests, benchmarks or the screenshot tool.
-cat >"$work/expected" <<EOF
+# Exactly these files: no tests, benchmarks or the screenshot tool; the user
+# guide with every picture of docs/screenshots, the example settings file and
+# the sample test sets.
+{
+  cat <<EOF
 ./usr/bin/tarnvik-compile
 ./usr/bin/tarnvik-editor
 ./usr/share/applications/$app_id.desktop
+./usr/share/doc/tarnvik-7366/guide/user-guide.md
 ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
 ./usr/share/man/man1/tarnvik-compile.1.gz
 ./usr/share/man/man1/tarnvik-editor.1.gz
 ./usr/share/metainfo/$app_id.metainfo.xml
 ./usr/share/mime/packages/tarnvik-7366.xml
+./usr/share/tarnvik-7366/ZA7V50.INI
 EOF
-dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$work/contents"
+  for picture in "$source_dir"/docs/screenshots/*.png; do
+    echo "./usr/share/doc/tarnvik-7366/screenshots/$(basename "$picture")"
+  done
+  for example in BER_DUALBAND.CFG CABLE_AIR.CFG GPRS_7252.CFG; do
+    echo "./usr/share/tarnvik-7366/examples/$example"
+  done
+} | LC_ALL=C sort >"$work/expected"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort >"$work/contents"
 diff -u "$work/expected" "$work/contents" || fail "the package holds other files than these"
 
 root=$work/root
@@ -100,7 +112,7 @@ fi
 
 # What the files name must be there.
 entry() { sed -n "s/^$1=//p" "$share/applications/$app_id.desktop"; }
-[ "$(entry Exec)" = "tarnvik-editor %f" ] || fail "the launcher's Exec line"
+[ "$(entry Exec)" = "tarnvik-editor --user-settings %f" ] || fail "the launcher's Exec line"
 [ "$(entry Icon)" = "$app_id" ] || fail "the launcher's icon name"
 for type in $(entry MimeType | tr ';' ' '); do
   grep -q "<mime-type type=\"$type\">" "$share/mime/packages/tarnvik-7366.xml" ||
@@ -127,6 +139,53 @@ for option in $options; do
 done
 for status in 0 1 2 3 4; do
   grep -qx "\.B $status" <<<"$tags" || fail "tarnvik-compile.1 does not describe exit status $status"
+done
+
+# The launcher's command, started in an empty home folder, makes the user's
+# settings file from the installed example, with its templates; also when
+# the toolkit finds no display and gives up.
+launcher=$(entry Exec)
+launcher=${launcher% %f}
+launcher=${launcher#tarnvik-editor }
+example=$share/tarnvik-7366/ZA7V50.INI
+grep -q 'Call from Mobile' "$example" || fail "the installed example settings file holds no templates"
+settings_made() {
+  for _ in $(seq 100); do
+    [ -s "$1/.config/tarnvik-7366/ZA7V50.INI" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+home=$work/home
+mkdir "$home"
+(cd "$home" && exec env -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u LD_LIBRARY_PATH HOME="$home" \
+  QT_QPA_PLATFORM=offscreen timeout 60 "$editor" $launcher) >"$work/launcher.log" 2>&1 &
+started=$!
+if ! settings_made "$home"; then
+  cat "$work/launcher.log" >&2
+  fail "the launcher's command made no settings file in $home"
+fi
+kill "$started" 2>/dev/null || true
+wait "$started" 2>/dev/null || true
+cmp "$home/.config/tarnvik-7366/ZA7V50.INI" "$example" || fail "the user's settings file is not the example"
+[ "$(stat -c %a "$home/.config/tarnvik-7366")" = 700 ] || fail "the settings folder is not the user's alone"
+no_display=$work/home-without-display
+mkdir "$no_display"
+(cd "$no_display" && run env -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME="$no_display" \
+  timeout 60 "$editor" $launcher) >/dev/null 2>&1 || true
+cmp "$no_display/.config/tarnvik-7366/ZA7V50.INI" "$example" ||
+  fail "without a display the launcher's command made no settings file"
+
+# The user guide, where the Help menu finds it beside the program, covers
+# the download, Check Test Set, recovery and the command line, and its
+# pictures are there.
+guide=$share/doc/tarnvik-7366/guide/user-guide.md
+for topic in "## Downloading a test set to the tester" "### Check Test Set (F7)" \
+  "## Recovery after a crash" "## The command line" "## Compile errors and how to fix them"; do
+  grep -qxF "$topic" "$guide" || fail "the user guide has no section \"$topic\""
+done
+for picture in $(grep -o '(\.\./screenshots/[^)]*)' "$guide" | tr -d '()'); do
+  [ -f "$(dirname "$guide")/$picture" ] || fail "the user guide's picture $picture is not installed"
 done
 
 echo "Package $(basename "$deb") checked."

@@ -1,15 +1,17 @@
 // Saves pictures of the main window with a loaded step, with several steps
-// chosen and the find bar open, with its Edit menu, after a check that found
-// problems, each dialog, and the listing window with its print preview, for
-// the README.
+// chosen and the find bar open, the same window after a check that found
+// problems, the Standard Tests and Edit menus, a compile error and the
+// download question, each dialog, the listing window with its print preview
+// and the user guide's window, for the README and the user guide.
 // Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]
 // Under a window manager the window pictures show the whole window with its
 // frame, as it opens on this screen, named by the screen's size
 // (main-window-1024x768.png).
 // With DEVICE (the simulated tester's line, answering each line with "OK"
 // and reading at 4800 baud) it also saves the download's progress dialog,
-// Port Devices and the communication window; the settings they keep go to a
-// temporary folder, never to the user's.
+// Port Devices and the communication window (as text, and in hex while it
+// logs to a file); the settings they keep go to a temporary folder, never
+// to the user's.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -20,9 +22,9 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QScreen>
@@ -43,6 +45,7 @@
 #include "ui/download/download_dialog.h"
 #include "ui/download/port_devices_dialog.h"
 #include "ui/download/serial_ports.h"
+#include "ui/help/guide_window.h"
 #include "ui/listing/listing_window.h"
 #include "ui/main/main_window.h"
 #include "ui/main/step_find_bar.h"
@@ -88,27 +91,40 @@ bool SaveWindow(QWidget& window, const QString& path) {
   return Report(!shot.isNull() && shot.save(path), path);
 }
 
-// The window and one of its menus opened over it.
-bool SaveWindowWithMenu(QMainWindow& window, QMenu* menu, const QString& path) {
+// The screen's picture of the window with a menu of its menu bar open.
+bool SaveWindowWithMenu(QMainWindow& window, const QString& title, const QString& path) {
+  QMenu* menu = nullptr;
+  QRect item;
+  for (QAction* action : window.menuBar()->actions()) {
+    if (action->text() != title) continue;
+    menu = action->menu();
+    item = window.menuBar()->actionGeometry(action);
+  }
   if (menu == nullptr) return Report(false, path);
   Settle(window);
-  QAction* title = menu->menuAction();
-  const QRect at = window.menuBar()->actionGeometry(title);
-  window.menuBar()->setActiveAction(title);
-  const QDeadlineTimer deadline(3000);
-  while (!menu->isVisible() && !deadline.hasExpired()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
+  menu->popup(window.menuBar()->mapToGlobal(item.bottomLeft()));
   Settle(*menu);
   QScreen* screen = window.screen();
-  if (screen == nullptr) return Report(false, path);
-  const QRect area = window.frameGeometry()
-                         .united(QRect(window.menuBar()->mapToGlobal(at.bottomLeft()),
-                                       menu->frameGeometry().size()))
-                         .translated(-screen->geometry().topLeft());
-  const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  const QRect area = window.frameGeometry().united(menu->frameGeometry());
+  const QRect on_screen = area.translated(-screen->geometry().topLeft());
+  const QPixmap shot =
+      screen->grabWindow(0, on_screen.x(), on_screen.y(), on_screen.width(), on_screen.height());
   menu->hide();
   return Report(!shot.isNull() && shot.save(path), path);
+}
+
+// Saves the message box that the next command opens, then answers it with
+// `button`.
+void SaveNextBox(const QString& path, QMessageBox::StandardButton button, bool& ok) {
+  QTimer::singleShot(300, [path, button, &ok] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      ok = Report(false, path);
+      return;
+    }
+    ok = SaveWindow(*box, path) && ok;
+    if (QAbstractButton* answer = box->button(button)) answer->click();
+  });
 }
 
 void Wait(int milliseconds) {
@@ -141,6 +157,7 @@ bool SaveSerialPictures(const QString& out, const std::string& device, QWidget* 
 
   CommWindow comm(ports, [] { return PortChoice{1, 4800}; });
   comm.Timestamps()->setChecked(true);
+  comm.Hex()->setChecked(false);
   comm.show();
   Wait(300);
   for (const char* command : {"*IDN?", "STATUS?", "RUN 3"}) {
@@ -148,6 +165,16 @@ bool SaveSerialPictures(const QString& out, const std::string& device, QWidget* 
     Wait(300);
   }
   ok = Save(comm, out + "/comm-window.png") && ok;
+  // In hex, logging to a file.
+  comm.StartLogging(settings.filePath(QStringLiteral("tester.log")).toStdString());
+  comm.Hex()->setChecked(true);
+  for (const char* command : {"*IDN?", "MEAS:POW?"}) {
+    comm.SendLine(QString::fromLatin1(command));
+    Wait(300);
+  }
+  ok = Save(comm, out + "/comm-window-hex.png") && ok;
+  comm.StopLogging();
+  comm.Hex()->setChecked(false);
   comm.hide();
 
   // A transfer at the tester's pace, pictured half way and then cancelled.
@@ -212,6 +239,13 @@ int main(int argc, char** argv) {
   const QSize screen = window.screen()->size();
   const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
   bool ok = SaveWindow(window, out + "/main-window-" + size + ".png");
+  // The menu and boxes are pictured once, at the first screen size.
+  const bool first_size = screen.width() == 1024;
+  if (first_size) {
+    ok = SaveWindowWithMenu(window, QStringLiteral("&Standard Tests"),
+                            out + "/standard-tests-menu.png") &&
+         ok;
+  }
 
   // Several steps chosen, and the find bar over the list.
   window.mnuEdit(t7366::kEditFind)->trigger();
@@ -224,11 +258,12 @@ int main(int argc, char** argv) {
   ok = SaveWindow(window, out + "/main-window-several-steps-" + size + ".png") && ok;
   window.FindBar()->hide();
 
-  // A change, and the Edit menu that undoes it and carries steps.
-  window.Steps().ChkMeas(t7366::kRxQual)->click();
-  QMenu* edit = qobject_cast<QMenu*>(window.mnuEdit(t7366::kEditUndo)->parent());
-  ok = SaveWindowWithMenu(window, edit, out + "/edit-menu-undo.png") && ok;
-  window.mnuEdit(t7366::kEditUndo)->trigger();
+  if (first_size) {
+    // A change, and the Edit menu that undoes it and carries steps.
+    window.Steps().ChkMeas(t7366::kRxQual)->click();
+    ok = SaveWindowWithMenu(window, QStringLiteral("&Edit"), out + "/edit-menu-undo.png") && ok;
+    window.mnuEdit(t7366::kEditUndo)->trigger();
+  }
 
   // The last step without its release: a check lists the problem.
   const int last = static_cast<int>(form.set.rows.size()) - 1;
@@ -237,9 +272,22 @@ int main(int argc, char** argv) {
   t7366::mnuTest_Click(form, t7366::kTestCheck);
   window.Render();
   ok = SaveWindow(window, out + "/main-window-problems-" + size + ".png") && ok;
-  window.hide();
+  if (first_size) {
+    // "&Download" meets the error and asks; No stops the compile.
+    SaveNextBox(out + "/compile-error.png", QMessageBox::No, ok);
+    window.mnuCom(t7366::kComDownload)->trigger();
+  }
   // The release back, so that the listing below compiles without a question.
+  t7366::SetTestListIndex(form, last);
   t7366::SetCheck(form, t7366::CheckArray::kRelease, t7366::kReleaseFromMobile, 1);
+  window.Render();
+  if (first_size) {
+    // Compiled without errors: the question before the download; No sends
+    // nothing.
+    SaveNextBox(out + "/download-question.png", QMessageBox::No, ok);
+    window.mnuCom(t7366::kComDownload)->trigger();
+  }
+  window.hide();
 
   std::unique_ptr<QDialog> dialogs[] = {
       t7366::ui::MakeSampleLimitsDialog(&window), t7366::ui::MakeSampleNetworkDialog(&window),
@@ -265,6 +313,12 @@ int main(int argc, char** argv) {
   ok = Save(*listing, out + "/listing-window.png") && ok;
   const std::unique_ptr<QPrintPreviewDialog> preview = listing->MakePrintPreview();
   ok = Save(*preview, out + "/print-preview.png") && ok;
+  preview->hide();
+
+  // The user guide at the section of the communication window.
+  t7366::ui::GuideWindow* guide = t7366::ui::GuideWindow::Show(&window, "The communication window");
+  ok = SaveWindow(*guide, out + "/user-guide-window.png") && ok;
+  guide->close();
 
   if (argc > 3) ok = SaveSerialPictures(out, argv[3], &window) && ok;
   return ok ? 0 : 1;

@@ -50,6 +50,36 @@ std::optional<LineEnding> ParseLineEnding(std::string_view name) {
   return std::nullopt;
 }
 
+std::string HexLine(std::string_view bytes) {
+  std::string out;
+  out.reserve(kHexBytesPerLine * 4 + 2);
+  for (std::size_t i = 0; i < kHexBytesPerLine; ++i) {
+    if (i > 0) out += ' ';
+    if (i < bytes.size()) {
+      AppendHex(out, static_cast<unsigned char>(bytes[i]));
+    } else {
+      out += "  ";
+    }
+  }
+  out += "  ";
+  for (const char c : bytes.substr(0, kHexBytesPerLine)) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool shown = (byte >= 0x20 && byte < 0x7F) || byte > 0xA0;
+    out += shown ? c : '.';
+  }
+  return out;
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 std::string TimestampText(TimeOfDay time) {
   const long long ms = ((time.count() % 86400000) + 86400000) % 86400000;
   char text[24];
@@ -70,11 +100,17 @@ void TerminalLog::RenderEntry(const Entry& entry, const TerminalView& view, Curs
   auto end_line = [&] {
     out += '\n';
     cursor.line_start = true;
-    cursor.hex_column = 0;
+  };
+  auto end_hex_line = [&] {
+    if (view.timestamps) out += TimestampText(cursor.hex_time);
+    out += HexLine(cursor.hex_line);
+    out += '\n';
+    cursor.hex_line.clear();
   };
 
   if (entry.kind != Kind::kReceived) {
     // A line of its own, whatever the tester left unfinished.
+    if (!cursor.hex_line.empty()) end_hex_line();
     if (!cursor.line_start) end_line();
     cursor.after_cr = false;
     begin_line();
@@ -87,13 +123,11 @@ void TerminalLog::RenderEntry(const Entry& entry, const TerminalView& view, Curs
   for (const char c : entry.bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (view.hex) {
-      begin_line();
-      if (cursor.hex_column > 0) out += ' ';
-      AppendHex(out, byte);
-      ++cursor.hex_column;
+      if (cursor.hex_line.empty()) cursor.hex_time = entry.time;
+      cursor.hex_line += c;
       // A line of the tester's ends a hex line too, so that answers stay
       // apart.
-      if (c == '\n' || cursor.hex_column == kHexBytesPerLine) end_line();
+      if (c == '\n' || cursor.hex_line.size() == kHexBytesPerLine) end_hex_line();
       continue;
     }
     if (c == '\r') {
@@ -122,19 +156,34 @@ void TerminalLog::RenderEntry(const Entry& entry, const TerminalView& view, Curs
   }
 }
 
-std::string TerminalLog::Add(Kind kind, std::string_view bytes, TimeOfDay time) {
-  std::string out;
-  if (kind == Kind::kReceived && bytes.empty()) return out;
+std::string TerminalLog::ProvisionalOf(const TerminalView& view, const Cursor& cursor) {
+  if (!view.hex || cursor.hex_line.empty()) return {};
+  return (view.timestamps ? TimestampText(cursor.hex_time) : std::string()) +
+         HexLine(cursor.hex_line);
+}
+
+std::string TerminalLog::Provisional() const {
+  return ProvisionalOf(view_, cursor_);
+}
+
+ViewUpdate TerminalLog::Add(Kind kind, std::string_view bytes, TimeOfDay time) {
+  ViewUpdate update;
+  if (kind == Kind::kReceived && bytes.empty()) return update;
   entries_.push_back(Entry{kind, time, std::string(bytes)});
   bytes_ += bytes.size() + kEntryOverhead;
-  RenderEntry(entries_.back(), view_, cursor_, out);
+  update.remove = cursor_.shown;
+  RenderEntry(entries_.back(), view_, cursor_, update.text);
+  const std::string provisional = ProvisionalOf(view_, cursor_);
+  update.text += provisional;
+  update.provisional = provisional.size();
+  cursor_.shown = provisional.size();
   while (bytes_ > max_bytes_ && entries_.size() > 1) {
     const std::size_t size = entries_.front().bytes.size();
     bytes_ -= size + kEntryOverhead;
     dropped_bytes_ += size;
     entries_.pop_front();
   }
-  return out;
+  return update;
 }
 
 std::string TerminalLog::SetView(const TerminalView& view) {
@@ -143,6 +192,9 @@ std::string TerminalLog::SetView(const TerminalView& view) {
   cursor_ = Cursor{};
   std::string out;
   for (const Entry& entry : entries_) RenderEntry(entry, view_, cursor_, out);
+  const std::string provisional = ProvisionalOf(view_, cursor_);
+  out += provisional;
+  cursor_.shown = provisional.size();
   return out;
 }
 
@@ -150,18 +202,11 @@ std::string TerminalLog::Render() const {
   std::string out;
   Cursor cursor;
   for (const Entry& entry : entries_) RenderEntry(entry, view_, cursor, out);
-  return out;
+  return out + ProvisionalOf(view_, cursor);
 }
 
 std::string TerminalLog::SavedText() const {
-  const std::string text = Render();
-  std::string saved;
-  saved.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') saved += '\r';
-    saved += c;
-  }
-  return saved;
+  return WithCrLf(Render());
 }
 
 void TerminalLog::Clear() {

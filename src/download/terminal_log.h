@@ -1,9 +1,10 @@
 // What the communication window shows: the bytes the tester sent, the lines
 // the user sent and the window's own notes, in the order they happened, as
-// text (control characters made visible) or as hex, with or without the time
-// of day. The log keeps the most recent bytes up to a limit; each addition
-// returns the text to append to the view, so the view never redraws whole
-// except when the way of showing changes.
+// text (control characters made visible) or as hex with the characters
+// beside the bytes, with or without the time of day. The log keeps the most
+// recent bytes up to a limit; each addition returns what changes at the end
+// of the view, so the view never redraws whole except when the way of
+// showing changes.
 #pragma once
 
 #include <chrono>
@@ -27,7 +28,7 @@ std::string_view LineEndingName(LineEnding ending);
 std::optional<LineEnding> ParseLineEnding(std::string_view name);
 
 struct TerminalView {
-  bool hex = false;         // bytes as hex pairs, 16 a line
+  bool hex = false;         // bytes as hex pairs, 16 a line, their characters beside
   bool timestamps = false;  // each line starts with "[HH:MM:SS.mmm] "
   friend bool operator==(const TerminalView&, const TerminalView&) = default;
 };
@@ -37,6 +38,28 @@ using TimeOfDay = std::chrono::milliseconds;
 
 // "[09:05:03.042] ".
 std::string TimestampText(TimeOfDay time);
+
+// A hex line of up to 16 bytes: the pairs, padded to the width of a full
+// line, two blanks, then each byte as its character ('.' for one that has
+// none to show): "41 54 0D 0A" ... "  AT..".
+std::string HexLine(std::string_view bytes);
+
+// Text with LF line ends as a file keeps it: CR LF.
+std::string WithCrLf(std::string_view text);
+
+// What an addition changes at the end of the view: the provisional text
+// there (a hex line not yet complete, drawn as far as it goes) is taken
+// away, then `text` is added. Its last `provisional` characters are
+// provisional in their turn; the rest is final.
+struct ViewUpdate {
+  std::size_t remove = 0;
+  std::string text;  // Windows-1252, lines ending in LF
+  std::size_t provisional = 0;
+  // What no later update takes back (what a log file takes).
+  std::string_view Final() const {
+    return std::string_view(text).substr(0, text.size() - provisional);
+  }
+};
 
 class TerminalLog {
  public:
@@ -54,15 +77,18 @@ class TerminalLog {
   // Keeps about the last `max_bytes` bytes of entries.
   explicit TerminalLog(std::size_t max_bytes = std::size_t{1} << 20);
 
-  // Each returns the text to append to what the view shows (Windows-1252,
-  // lines ending in LF).
-  std::string Add(Kind kind, std::string_view bytes, TimeOfDay time);
+  // What the addition changes at the end of the view. A sent line or a note
+  // ends a hex line the tester left incomplete.
+  ViewUpdate Add(Kind kind, std::string_view bytes, TimeOfDay time);
 
-  // Showing another way: the whole view anew.
+  // Showing another way: the whole view anew (Windows-1252, lines ending in
+  // LF).
   std::string SetView(const TerminalView& view);
   const TerminalView& view() const { return view_; }
   // The whole view as it should be now.
   std::string Render() const;
+  // The provisional end of the view: the hex line not yet complete.
+  std::string Provisional() const;
   // What "Save Log..." writes: the view's text with CR LF line ends.
   std::string SavedText() const;
 
@@ -76,11 +102,15 @@ class TerminalLog {
   // Where the rendering stands between two additions.
   struct Cursor {
     bool line_start = true;
-    bool after_cr = false;       // a CR ended the last line: an LF next is its partner
-    std::size_t hex_column = 0;  // bytes on the current hex line
+    bool after_cr = false;  // a CR ended the last line: an LF next is its partner
+    std::string hex_line;   // the bytes of the hex line not yet complete
+    TimeOfDay hex_time{0};  // when its first byte came
+    std::size_t shown = 0;  // the length of the provisional text the view shows
   };
+  // Adds the final text of `entry` to `out`.
   static void RenderEntry(const Entry& entry, const TerminalView& view, Cursor& cursor,
                           std::string& out);
+  static std::string ProvisionalOf(const TerminalView& view, const Cursor& cursor);
 
   std::size_t max_bytes_;
   std::size_t bytes_ = 0;

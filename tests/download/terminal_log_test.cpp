@@ -18,6 +18,25 @@ struct Add {
   std::string bytes;
 };
 
+// What the view shows after an update.
+void Apply(std::string& view, const ViewUpdate& update) {
+  ASSERT_LE(update.remove, view.size());
+  view.erase(view.size() - update.remove);
+  view += update.text;
+}
+
+TEST(TerminalLogTest, AHexLineShowsTheCharactersBesideTheBytes) {
+  const std::string pad(36, ' ');
+  EXPECT_EQ("41 54 0D 0A" + pad + "  AT..", HexLine("AT\r\n"));
+  EXPECT_EQ("30 31 32 33 34 35 36 37 38 39 41 42 43 44 45 46  0123456789ABCDEF",
+            HexLine("0123456789ABCDEF"));
+  // Control bytes, DEL, the no-break space and the bytes 0x80 to 0x9F are
+  // dots; the other Windows-1252 letters stand as they are.
+  EXPECT_EQ("00 7F A0 A1 FF 95 80 20" + std::string(24, ' ') + "  ...\xA1\xFF.. ",
+            HexLine(std::string("\x00\x7F\xA0\xA1\xFF\x95\x80 ", 8)));
+  EXPECT_EQ(std::string(47, ' ') + "  ", HexLine(""));
+}
+
 TEST(TerminalLogTest, ShowsWhatArrivedAsTheViewAsks) {
   struct Case {
     const char* name;
@@ -47,11 +66,16 @@ TEST(TerminalLogTest, ShowsWhatArrivedAsTheViewAsks) {
        {true, false},
        {{Kind::kReceived, std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", 11)},
         {Kind::kReceived, "0123456789"}},
-       "00 01 02 03 04 05 06 07 08 09 0A\n30 31 32 33 34 35 36 37 38 39"},
+       HexLine(std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", 11)) + "\n" +
+           HexLine("0123456789")},
       {"hex: a full line wraps",
        {true, false},
        {{Kind::kReceived, std::string(17, 'A')}},
-       "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41\n41"},
+       HexLine(std::string(16, 'A')) + "\n" + HexLine("A")},
+      {"hex: a line grows over several reads and ends before a sent line",
+       {true, true},
+       {{Kind::kReceived, "O"}, {Kind::kReceived, "K"}, {Kind::kSent, "X"}},
+       "[01:02:03.004] " + HexLine("OK") + "\n[01:02:03.004] > X\n"},
       {"timestamps begin each line",
        {false, true},
        {{Kind::kReceived, "A\r\nB"}, {Kind::kSent, "C"}},
@@ -62,25 +86,57 @@ TEST(TerminalLogTest, ShowsWhatArrivedAsTheViewAsks) {
     SCOPED_TRACE(c.name);
     TerminalLog log;
     (void)log.SetView(c.view);
-    std::string appended;
-    for (const Add& add : c.adds) appended += log.Add(add.kind, add.bytes, time);
-    EXPECT_EQ(c.shown, appended) << "appended piece by piece";
+    std::string view;
+    std::string final;
+    for (const Add& add : c.adds) {
+      const ViewUpdate update = log.Add(add.kind, add.bytes, time);
+      Apply(view, update);
+      final += update.Final();
+    }
+    EXPECT_EQ(c.shown, view) << "changed piece by piece";
     EXPECT_EQ(c.shown, log.Render()) << "drawn whole";
+    EXPECT_EQ(c.shown, final + log.Provisional()) << "the final pieces and the provisional end";
   }
 }
 
 TEST(TerminalLogTest, ChangingTheViewDrawsTheWholeLogAgain) {
   TerminalLog log;
   (void)log.Add(Kind::kReceived, "AB\r\n", milliseconds(0));
-  EXPECT_EQ("41 42 0D 0A\n", log.SetView({true, false}));
+  EXPECT_EQ(HexLine("AB\r\n") + "\n", log.SetView({true, false}));
   EXPECT_EQ("AB\n", log.SetView({}));
   // What comes after a change of view goes on where the new drawing ended.
   TerminalLog partial;
   (void)partial.Add(Kind::kReceived, "AB", milliseconds(0));
   std::string shown = partial.SetView({true, false});
-  shown += partial.Add(Kind::kReceived, "C", milliseconds(0));
-  EXPECT_EQ("41 42 43", shown);
+  EXPECT_EQ(HexLine("AB"), shown);
+  Apply(shown, partial.Add(Kind::kReceived, "C", milliseconds(0)));
+  EXPECT_EQ(HexLine("ABC"), shown);
   EXPECT_EQ(partial.Render(), shown);
+}
+
+TEST(TerminalLogTest, AnIncompleteHexLineIsReplacedAsItGrowsAndNeverFinalUntilItEnds) {
+  TerminalLog log;
+  (void)log.SetView({true, false});
+  const ViewUpdate first = log.Add(Kind::kReceived, "AB", milliseconds(0));
+  EXPECT_EQ(0u, first.remove);
+  EXPECT_EQ(HexLine("AB"), first.text);
+  EXPECT_EQ(first.text.size(), first.provisional);
+  EXPECT_EQ("", first.Final());
+  const ViewUpdate second = log.Add(Kind::kReceived, "C", milliseconds(0));
+  EXPECT_EQ(first.text.size(), second.remove);
+  EXPECT_EQ(HexLine("ABC"), second.text);
+  EXPECT_EQ("", second.Final());
+  EXPECT_EQ(HexLine("ABC"), log.Provisional());
+  const ViewUpdate note = log.Add(Kind::kNote, "n", milliseconds(0));
+  EXPECT_EQ(second.text.size(), note.remove);
+  EXPECT_EQ(0u, note.provisional);
+  EXPECT_EQ(HexLine("ABC") + "\n*** n\n", note.Final());
+  EXPECT_EQ("", log.Provisional());
+  // Text shows nothing provisional.
+  (void)log.SetView({});
+  const ViewUpdate text = log.Add(Kind::kReceived, "D", milliseconds(0));
+  EXPECT_EQ(0u, text.remove);
+  EXPECT_EQ("D", text.Final());
 }
 
 TEST(TerminalLogTest, KeepsTheMostRecentBytesWithinItsLimit) {
@@ -96,6 +152,7 @@ TEST(TerminalLogTest, KeepsTheMostRecentBytesWithinItsLimit) {
 }
 
 TEST(TerminalLogTest, TheSavedLogHasCrLfLineEnds) {
+  EXPECT_EQ("a\r\n\r\nb\r", WithCrLf("a\n\nb\r"));
   TerminalLog log;
   (void)log.Add(Kind::kReceived, "A\nB\r", milliseconds(0));
   (void)log.Add(Kind::kNote, "done", milliseconds(0));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTextBlock>
@@ -228,6 +229,28 @@ TEST_F(ListingWindowTest, TheLettersOfTheCodePageAreShownAsWritten) {
   EXPECT_EQ(QString::fromUtf8("Gr\u00FC\u00DFe \u00B7 Punkt \u2022 \u20AC\n\tTab\n"),
             listing->Text()->toPlainText());
   EXPECT_EQ(bytes, listing->file().bytes);
+}
+
+TEST_F(ListingWindowTest, EscapeClosesTheFindBarFirstThenTheWindow) {
+  ListingWindow* listing = Print();
+  ASSERT_NE(nullptr, listing);
+  const QPointer<ListingWindow> alive(listing);
+  TypeFind(listing, QStringLiteral("Power"));
+  QTest::keyClick(listing->FindBox(), Qt::Key_Escape);
+  EXPECT_FALSE(listing->FindBar()->isVisible());
+  EXPECT_TRUE(listing->isVisible()) << "the first Escape only closes the find bar";
+  EXPECT_TRUE(listing->Text()->hasFocus());
+  QTest::keyClick(listing->Text(), Qt::Key_Escape);
+  EXPECT_EQ(0, ListingWindowsOpen());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull()) << "closed, the window is gone";
+}
+
+TEST_F(ListingWindowTest, CtrlQInTheListingQuitsTheProgram) {
+  ListingWindow* listing = Print();
+  ASSERT_NE(nullptr, listing);
+  QTest::keyClick(listing->Text(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
 }
 
 TEST_F(ListingWindowTest, SaveAsWritesTheBytesOfTheListing) {

@@ -81,7 +81,7 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   std::vector<QString> top;
   for (QAction* action : bar->actions()) top.push_back(action->text());
   const std::vector<QString> expected_top = {"&File",          "&Edit",           "&Tests",
-                                             "&Communication", "&Standard Tests", "&About"};
+                                             "&Communication", "&Standard Tests", "&Help"};
   EXPECT_EQ(expected_top, top);
 
   struct MenuCase {
@@ -282,7 +282,7 @@ TEST_F(AboutText, ShownOnceAtTheFirstActivationAndFromTheMenu) {
   QTest::qWait(50);
   EXPECT_EQ(1u, driver.texts.size());
 
-  QAction* about = window.menuBar()->actions().back();
+  QAction* about = window.mnuAbout();
   ASSERT_EQ("&About", about->text());
   driver.ThenPressOk();
   about->trigger();

@@ -256,6 +256,47 @@ std::optional<LinkError> QtSerialLink::Fault() const {
   return fault_;
 }
 
+template <typename Call>
+LinkResult QtSerialLink::Quietly(Call call) {
+  LinkResult result;
+  result.error = CannotUse();
+  if (result.error) return result;
+  port_.clearError();
+  quiet_ = true;
+  const bool done = call();
+  quiet_ = false;
+  if (!done || port_.error() != QSerialPort::NoError) {
+    result.error = ErrorOf(LinkFault::kSettings, port_.errorString());
+    port_.clearError();
+  }
+  return result;
+}
+
+QtSerialLink::ModemLinesResult QtSerialLink::ReadModemLines() {
+  ModemLinesResult result;
+  QSerialPort::PinoutSignals signals_now;
+  const LinkResult read = Quietly([&] {
+    signals_now = port_.pinoutSignals();
+    return true;
+  });
+  result.error = read.error;
+  result.lines.dtr = signals_now.testFlag(QSerialPort::DataTerminalReadySignal);
+  result.lines.rts = signals_now.testFlag(QSerialPort::RequestToSendSignal);
+  return result;
+}
+
+LinkResult QtSerialLink::SetDataTerminalReady(bool on) {
+  return Quietly([&] { return port_.setDataTerminalReady(on); });
+}
+
+LinkResult QtSerialLink::SetRequestToSend(bool on) {
+  return Quietly([&] { return port_.setRequestToSend(on); });
+}
+
+LinkResult QtSerialLink::SetBreak(bool on) {
+  return Quietly([&] { return port_.setBreakEnabled(on); });
+}
+
 void QtSerialLink::AbandonDrain() {
   if (!drain_) return;
   if (drain_->done) {
@@ -286,7 +327,7 @@ void QtSerialLink::RecordFault(LinkError error) {
 }
 
 void QtSerialLink::OnError(QSerialPort::SerialPortError error) {
-  if (opening_ || error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
+  if (opening_ || quiet_ || error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
       error == QSerialPort::NotOpenError) {
     return;
   }

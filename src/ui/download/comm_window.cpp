@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QTime>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <utility>
 
 #include "download/download_messages.h"
@@ -20,6 +22,7 @@
 #include "model/text.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/widget_sync.h"
 #include "ui/download/download_dialog.h"
 #include "ui/download/serial_ports.h"
 
@@ -58,14 +61,20 @@ CommWindow::CommWindow(SerialPorts& ports, std::function<PortChoice()> choice, Q
 
   auto* options = new QHBoxLayout;
   hex_ = new QCheckBox(QStringLiteral("&Hex"), this);
+  hex_->setToolTip(
+      QStringLiteral("Show the bytes in hex, 16 a line, with their characters beside"));
   timestamps_ = new QCheckBox(QStringLiteral("&Timestamps"), this);
   clear_ = new QPushButton(QStringLiteral("C&lear"), this);
   save_log_ = new QPushButton(QStringLiteral("Save &Log..."), this);
+  save_log_->setToolTip(QStringLiteral("Save what the window shows now to a file"));
+  log_button_ = new QPushButton(this);
+  log_button_->setObjectName(QStringLiteral("Logging"));
   send_file_ = new QPushButton(QStringLiteral("Send &File..."), this);
   options->addWidget(hex_);
   options->addWidget(timestamps_);
   options->addStretch();
   options->addWidget(send_file_);
+  options->addWidget(log_button_);
   options->addWidget(save_log_);
   options->addWidget(clear_);
   layout->addLayout(options);
@@ -95,10 +104,26 @@ CommWindow::CommWindow(SerialPorts& ports, std::function<PortChoice()> choice, Q
   line->addWidget(send_);
   layout->addLayout(line);
 
+  auto* bottom = new QHBoxLayout;
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("Status"));
   status_->setTextFormat(Qt::PlainText);
-  layout->addWidget(status_);
+  // A long log file path is cut at the window's edge instead of widening it;
+  // the tooltip holds the whole line.
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  dtr_ = new QCheckBox(QStringLiteral("&DTR"), this);
+  dtr_->setObjectName(QStringLiteral("Dtr"));
+  rts_ = new QCheckBox(QStringLiteral("&RTS"), this);
+  rts_->setObjectName(QStringLiteral("Rts"));
+  break_ = new QPushButton(QStringLiteral("&Break"), this);
+  break_->setObjectName(QStringLiteral("Break"));
+  break_->setToolTip(
+      QStringLiteral("Hold the line in the break condition for %1 ms").arg(kBreakMilliseconds));
+  bottom->addWidget(status_, 1);
+  bottom->addWidget(dtr_);
+  bottom->addWidget(rts_);
+  bottom->addWidget(break_);
+  layout->addLayout(bottom);
 
   QSettings settings = UserSettings();
   history_ = settings.value(QStringLiteral("CommWindow/History")).toStringList();
@@ -108,7 +133,7 @@ CommWindow::CommWindow(SerialPorts& ports, std::function<PortChoice()> choice, Q
   ending_->setCurrentIndex(std::max(0, ending_->findText(ending)));
   hex_->setChecked(settings.value(QStringLiteral("CommWindow/Hex"), false).toBool());
   timestamps_->setChecked(settings.value(QStringLiteral("CommWindow/Timestamps"), false).toBool());
-  Append(log_.SetView({hex_->isChecked(), timestamps_->isChecked()}));
+  Redraw(log_.SetView({hex_->isChecked(), timestamps_->isChecked()}));
 
   connect(send_, &QPushButton::clicked, this, [this] {
     if (SendLine(input_->text())) input_->clear();
@@ -120,20 +145,46 @@ CommWindow::CommWindow(SerialPorts& ports, std::function<PortChoice()> choice, Q
   connect(hex_, &QCheckBox::toggled, this, &CommWindow::ChangeView);
   connect(timestamps_, &QCheckBox::toggled, this, &CommWindow::ChangeView);
   connect(clear_, &QPushButton::clicked, this, [this] {
+    // The log file keeps everything: it only hears that the window was
+    // cleared.
+    if (logging()) Note("The window was cleared; the log file goes on.");
     log_.Clear();
     view_->clear();
   });
   connect(send_file_, &QPushButton::clicked, this, &CommWindow::ChooseAndSendFile);
   connect(save_log_, &QPushButton::clicked, this, &CommWindow::ChooseAndSaveLog);
+  connect(log_button_, &QPushButton::clicked, this, [this] {
+    if (logging()) {
+      StopLogging();
+    } else {
+      ChooseAndStartLogging();
+    }
+  });
+  connect(dtr_, &QCheckBox::clicked, this, &CommWindow::SetDtr);
+  connect(rts_, &QCheckBox::clicked, this, &CommWindow::SetRts);
+  connect(break_, &QPushButton::clicked, this, &CommWindow::SendBreak);
+  break_timer_.setSingleShot(true);
+  break_timer_.setInterval(kBreakMilliseconds);
+  connect(&break_timer_, &QTimer::timeout, this, [this] {
+    if (connected_ && ports_.link().IsOpen()) {
+      const LinkResult ended = ports_.link().SetBreak(false);
+      Note(ended.ok() ? "Break sent (" + std::to_string(kBreakMilliseconds) + " ms)."
+                      : "The break could not be ended: " + ended.error->detail + ".");
+    }
+    ShowModemLines();
+  });
   connect(&ports_.link(), &QtSerialLink::activity, this, &CommWindow::OnActivity);
   check_.setInterval(kCheckMilliseconds);
   connect(&check_, &QTimer::timeout, this, &CommWindow::CheckPort);
   resize(720, 480);
   ShowStatus();
+  ShowModemLines();
 }
 
 CommWindow::~CommWindow() {
   check_.stop();
+  break_timer_.stop();
+  if (logging()) StopLogging();
   disconnect(&ports_.link(), nullptr, this, nullptr);
   if (ports_.share().Holds(PortUser::kCommWindow)) ports_.share().Release(PortUser::kCommWindow);
 }
@@ -150,13 +201,21 @@ void CommWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   if (isVisible()) return;  // minimised: the port stays open
   check_.stop();
+  break_timer_.stop();
+  // The log is of the window's time on the line.
+  StopLogging();
   if (ports_.share().Holds(PortUser::kCommWindow)) ports_.share().Release(PortUser::kCommWindow);
   if (connected_) Note("Closed " + PortLabel(port_) + ".");
   connected_ = false;
+  ShowModemLines();
   ShowStatus();
 }
 
 void CommWindow::CheckPort() {
+  // What was logged this second goes to the disk.
+  if (logging()) {
+    if (const int error = log_file_.Sync(); error != 0) LogFileFailed(error);
+  }
   const PortChoice choice = choice_();
   const ResolvedPort resolved = ports_.Resolve(choice.com);
   const LinkSettings settings = ports_.Settings(choice.com, choice.baud_rate);
@@ -187,6 +246,7 @@ void CommWindow::CheckPort() {
   last_failure_.clear();
   connected_ = true;
   Note("Connected to " + LineText(port_, settings_) + ". " + DescribeResolution(resolved) + ".");
+  ApplyModemLines();
   ShowStatus();
   OnActivity();
 }
@@ -196,7 +256,7 @@ void CommWindow::OnActivity() {
   QtSerialLink& link = ports_.link();
   if (link.IsOpen()) {
     const std::string bytes = link.ReadAvailable();
-    if (!bytes.empty()) Append(log_.Add(TerminalLog::Kind::kReceived, bytes, Now()));
+    if (!bytes.empty()) Show(log_.Add(TerminalLog::Kind::kReceived, bytes, Now()));
   }
   if (const std::optional<LinkError> fault = link.Fault()) {
     Disconnect("The connection to " + PortLabel(port_) + " was lost" +
@@ -211,6 +271,8 @@ void CommWindow::Disconnect(const std::string& why) {
   ports_.share().Release(PortUser::kCommWindow);
   last_failure_.clear();
   Note(why + " Waiting for the device to come back.");
+  break_timer_.stop();
+  ShowModemLines();
   ShowStatus();
 }
 
@@ -232,7 +294,7 @@ bool CommWindow::SendLine(const QString& line) {
     OnActivity();
     return false;
   }
-  Append(log_.Add(TerminalLog::Kind::kSent, text, Now()));
+  Show(log_.Add(TerminalLog::Kind::kSent, text, Now()));
   if (!line.isEmpty() && (history_.isEmpty() || history_.front() != line)) {
     history_.prepend(line);
     while (history_.size() > kHistoryLines) history_.removeLast();
@@ -263,6 +325,131 @@ bool CommWindow::SaveLog(const std::string& path) {
   return true;
 }
 
+bool CommWindow::StartLogging(const std::string& path) {
+  if (logging()) StopLogging();
+  if (std::optional<std::string> failed = log_file_.Start(path)) {
+    MessageBoxSpec box;
+    box.title = kCommWindowTitle;
+    box.text = *failed;
+    box.icon = MsgIcon::kCritical;
+    ExecMessageBox(this, box);
+    Note(Cp1252ToUtf8(*failed) + ".");
+    return false;
+  }
+  // The first line of the file says where and since when.
+  const QDateTime now = QDateTime::currentDateTime();
+  Note("Logging to " + Cp1252ToUtf8(path) + " since " +
+       FromQt(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) + " (" +
+       (port_.device.empty() ? std::string("no port") : LineText(port_, settings_)) + ").");
+  ShowStatus();
+  return true;
+}
+
+void CommWindow::StopLogging() {
+  if (!logging()) return;
+  const std::string path = log_file_.path();
+  Note("Logging to " + Cp1252ToUtf8(path) + " stopped.");
+  log_file_.Close();
+  ShowStatus();
+}
+
+void CommWindow::LogFileFailed(int error) {
+  const std::string path = log_file_.path();
+  log_file_.Close();
+  const std::string what = "Logging to " + path + " stopped: " + ErrorText(error) +
+                           ". The file holds what was logged before.";
+  Note(Cp1252ToUtf8(what));
+  ShowStatus();
+  // Told after the update that failed has been drawn, outside the port's
+  // signal.
+  QTimer::singleShot(0, this, [this, what] {
+    MessageBoxSpec box;
+    box.title = kCommWindowTitle;
+    box.text = what;
+    box.icon = MsgIcon::kCritical;
+    ExecMessageBox(this, box);
+  });
+}
+
+void CommWindow::SetDtr(bool on) {
+  SetLine(true, on);
+}
+
+void CommWindow::SetRts(bool on) {
+  SetLine(false, on);
+}
+
+void CommWindow::SetLine(bool dtr, bool on) {
+  (dtr ? dtr_wanted_ : rts_wanted_) = on;
+  if (connected_ && ports_.link().IsOpen()) {
+    QtSerialLink& link = ports_.link();
+    const LinkResult set = dtr ? link.SetDataTerminalReady(on) : link.SetRequestToSend(on);
+    const std::string line = dtr ? "DTR" : "RTS";
+    Note(set.ok()
+             ? line + (on ? " on." : " off.")
+             : line + " cannot be set on " + PortLabel(port_) + ": " + set.error->detail + ".");
+  }
+  ShowModemLines();
+}
+
+void CommWindow::ApplyModemLines() {
+  QtSerialLink& link = ports_.link();
+  // Opening the port raises both lines; only a line the user turned off
+  // needs telling again.
+  if (!dtr_wanted_) (void)link.SetDataTerminalReady(false);
+  if (!rts_wanted_ && settings_.flow != FlowControl::kHardware) (void)link.SetRequestToSend(false);
+  ShowModemLines();
+}
+
+void CommWindow::ShowModemLines() {
+  const bool open = connected_ && ports_.link().IsOpen();
+  const QtSerialLink::ModemLinesResult read =
+      open ? ports_.link().ReadModemLines() : QtSerialLink::ModemLinesResult{};
+  const bool readable = open && read.ok();
+  const bool hardware_flow = settings_.flow == FlowControl::kHardware;
+  SyncChecked(dtr_, readable ? read.lines.dtr : dtr_wanted_);
+  SyncChecked(rts_, readable ? read.lines.rts : rts_wanted_);
+  dtr_->setEnabled(readable);
+  rts_->setEnabled(readable && !hardware_flow);
+  break_->setEnabled(open && !break_timer_.isActive());
+  QString why;
+  if (!open) {
+    why = QStringLiteral("The port is not connected");
+  } else if (!readable) {
+    why = QStringLiteral("%1 has no modem control lines (%2)")
+              .arg(QString::fromStdString(PortLabel(port_)),
+                   QString::fromStdString(read.error->detail));
+  }
+  dtr_->setToolTip(why.isEmpty() ? QStringLiteral("Data Terminal Ready: on or off") : why);
+  rts_->setToolTip(!why.isEmpty()  ? why
+                   : hardware_flow ? QStringLiteral("RTS is worked by the RTS/CTS flow control")
+                                   : QStringLiteral("Request To Send: on or off"));
+}
+
+void CommWindow::SendBreak() {
+  if (!connected_ || !ports_.link().IsOpen() || break_timer_.isActive()) return;
+  if (!ports_.share().MayWrite(PortUser::kCommWindow)) {
+    Note("No break sent: a download is using " + PortLabel(port_) + ".");
+    return;
+  }
+  const LinkResult started = ports_.link().SetBreak(true);
+  if (!started.ok()) {
+    Note("No break sent on " + PortLabel(port_) + ": " + started.error->detail + ".");
+    return;
+  }
+  break_timer_.start();
+  ShowModemLines();
+}
+
+void CommWindow::keyPressEvent(QKeyEvent* event) {
+  // What no control of the window took: Escape closes it, as a dialog.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 bool CommWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == input_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -283,18 +470,33 @@ void CommWindow::Recall(int step) {
 }
 
 void CommWindow::Note(const std::string& utf8) {
-  Append(log_.Add(TerminalLog::Kind::kNote, Utf8ToCp1252(utf8), Now()));
+  Show(log_.Add(TerminalLog::Kind::kNote, Utf8ToCp1252(utf8), Now()));
 }
 
-void CommWindow::Append(const std::string& cp1252) {
-  if (cp1252.empty()) return;
+void CommWindow::Show(const ViewUpdate& update) {
+  if (update.remove == 0 && update.text.empty()) return;
   QScrollBar* bar = view_->verticalScrollBar();
   const bool at_end = bar->value() == bar->maximum();
   QTextCursor cursor(view_->document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(ToQt(cp1252));
+  // The provisional end is within the last line, which the view's line
+  // limit never takes.
+  cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, static_cast<int>(update.remove));
+  cursor.insertText(ToQt(update.text));
   // Follows the new text unless the user scrolled back to read.
   if (at_end) bar->setValue(bar->maximum());
+  if (logging() && !update.Final().empty()) {
+    if (const int error = log_file_.Append(WithCrLf(update.Final())); error != 0) {
+      LogFileFailed(error);
+    }
+  }
+}
+
+void CommWindow::Redraw(const std::string& cp1252) {
+  view_->clear();
+  QTextCursor cursor(view_->document());
+  cursor.insertText(ToQt(cp1252));
+  view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->maximum());
 }
 
 void CommWindow::ChangeView() {
@@ -302,15 +504,23 @@ void CommWindow::ChangeView() {
   QSettings settings = UserSettings();
   settings.setValue(QStringLiteral("CommWindow/Hex"), view.hex);
   settings.setValue(QStringLiteral("CommWindow/Timestamps"), view.timestamps);
-  view_->clear();
-  Append(log_.SetView(view));
+  // The log file goes on in the new way from a line of its own.
+  if (logging()) Note(view.hex ? "From here on in hex." : "From here on as text.");
+  Redraw(log_.SetView(view));
 }
 
 void CommWindow::ShowStatus() {
   const std::string state = connected_ ? "connected" : "not connected";
-  const QString text = QString::fromStdString(
-      port_.device.empty() ? state : LineText(port_, settings_) + ", " + state);
+  std::string line = port_.device.empty() ? state : LineText(port_, settings_) + ", " + state;
+  if (logging()) line += "; logging to " + Cp1252ToUtf8(log_file_.path());
+  const QString text = QString::fromStdString(line);
   status_->setText(text);
+  status_->setToolTip(text);
+  log_button_->setText(logging() ? QStringLiteral("Stop L&ogging")
+                                 : QStringLiteral("Start L&ogging..."));
+  log_button_->setToolTip(
+      logging() ? QStringLiteral("Close the log file")
+                : QStringLiteral("Write everything the window shows to a file as it comes"));
   setWindowTitle(QString::fromLatin1(kCommWindowTitle) +
                  (port_.device.empty()
                       ? QString()
@@ -322,6 +532,16 @@ void CommWindow::ChooseAndSendFile() {
       QFileDialog::getOpenFileName(this, QStringLiteral("Send File"), QString(),
                                    QStringLiteral("Script Files (*.DLD *.dld);;All Files (*)"));
   if (!path.isEmpty()) SendFile(FromQt(path));
+}
+
+void CommWindow::ChooseAndStartLogging() {
+  const QString name =
+      QStringLiteral("comm-%1.log")
+          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Start Logging"), name,
+                                   QStringLiteral("Log Files (*.log *.txt);;All Files (*)"));
+  if (!path.isEmpty()) StartLogging(FromQt(path));
 }
 
 void CommWindow::ChooseAndSaveLog() {

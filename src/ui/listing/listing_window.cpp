@@ -148,8 +148,8 @@ void ListingWindow::BuildActions() {
   };
   add(menuBar()->addMenu(QStringLiteral("&File")), file_entries);
   add(menuBar()->addMenu(QStringLiteral("&Edit")), edit_entries);
-  // Escape closes the find bar (the bar's own key), Ctrl+W the window; the
-  // menu bar keeps Close as the last item of its menu.
+  // Escape closes the find bar (the bar's own key), or else the window, as
+  // Ctrl+W does; the menu bar keeps Close as the last item of its menu.
 
   QToolBar* tools = addToolBar(QStringLiteral("Listing"));
   tools->setObjectName(QStringLiteral("ListingTools"));
@@ -248,6 +248,15 @@ bool ListingWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void ListingWindow::keyPressEvent(QKeyEvent* event) {
+  // What no control took (the find box takes its own Escape).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void ListingWindow::ShowFindBar() {

@@ -2,8 +2,9 @@
 // wrote: the text read-only in a fixed-width font, Find (Ctrl+F, F3 and
 // Shift+F3), Save As, "Open in Text Editor" for the desktop's viewer, and
 // Print and Print Preview with page headers; above the text, why a listing
-// is incomplete when the compile was stopped at an error. One window per file: showing a
-// file again reloads its window.
+// is incomplete when the compile was stopped at an error. Escape closes the
+// find bar, or else the window. One window per file: showing a file again
+// reloads its window.
 #pragma once
 
 #include <QMainWindow>
@@ -82,6 +83,7 @@ class ListingWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildActions();

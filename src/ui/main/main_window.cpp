@@ -1,12 +1,14 @@
 #include "ui/main/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -23,6 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -31,7 +34,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/block_commands.h"
 #include "editor/command_guard.h"
@@ -48,6 +53,8 @@
 #include "ui/common/widget_sync.h"
 #include "ui/download/port_devices_dialog.h"
 #include "ui/download/serial_ports.h"
+#include "ui/help/guide_window.h"
+#include "ui/help/help_topics.h"
 #include "ui/main/name_validator.h"
 #include "ui/main/problems_panel.h"
 #include "ui/main/recovery_files.h"
@@ -341,9 +348,39 @@ void MainWindow::BuildMenus() {
             [this, i] { Act("Add Standard Test", [&] { mnuStandard_Click(form_, i); }); });
   }
 
-  QAction* about = menuBar()->addAction(QStringLiteral("&About"));
-  connect(about, &QAction::triggered, this,
+  // Help: the user guide where it begins; F1 opens it at the section of
+  // the control that has the focus, in any window of the program
+  // (ShowContextHelp). The item shows the key without taking it.
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  mnu_guide_ = help->addAction(QStringLiteral("&User Guide"));
+  mnu_guide_->setShortcut(QKeySequence(Qt::Key_F1));
+  mnu_guide_->setShortcutContext(Qt::WidgetShortcut);
+  connect(mnu_guide_, &QAction::triggered, this, [this] { GuideWindow::Show(this, {}); });
+  auto* context_help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  context_help->setContext(Qt::ApplicationShortcut);
+  connect(context_help, &QShortcut::activated, this, &MainWindow::ShowContextHelp);
+  help->addSeparator();
+  mnu_about_ = help->addAction(QStringLiteral("&About"));
+  connect(mnu_about_, &QAction::triggered, this,
           [this] { Act("About", [&] { mnu_Click(form_, kMenuAbout); }); });
+
+  // Ctrl+Q quits from the program's other windows too (the listing, the
+  // communication window, the guide), as "&Quit Program" does.
+  mnu_file_[kFileQuit]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  mnu_file_[kFileQuit]->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+void MainWindow::ShowContextHelp() {
+  // The control with the focus, then the frames and windows around it.
+  std::vector<std::string> names;
+  for (const QWidget* widget = QApplication::focusWidget(); widget != nullptr;
+       widget = widget->parentWidget()) {
+    names.push_back(widget->objectName().toStdString());
+    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
+      names.push_back(frame->title().remove(QLatin1Char('&')).toStdString());
+    }
+  }
+  GuideWindow::Show(this, HelpSectionOf(names));
 }
 
 void MainWindow::BuildStepEditMenu(QMenu* edit) {

@@ -79,6 +79,11 @@ class MainWindow : public QMainWindow {
   // "Port De&vices..." in the Communication menu.
   QAction* mnuPortDevices() const { return mnu_port_devices_; }
   QAction* mnuEdit(int i) const { return mnu_edit_.at(Slot(i)); }
+  // Help: "&User Guide" and "&About".
+  QAction* mnuUserGuide() const { return mnu_guide_; }
+  QAction* mnuAbout() const { return mnu_about_; }
+  // F1: the user guide at the section of the control that has the focus.
+  void ShowContextHelp();
   QMenu* RecentFilesMenu() const { return recent_menu_; }
   QSplitter* Splitter() const { return splitter_; }
   TestListView* TestListWidget() const;
@@ -184,6 +189,8 @@ class MainWindow : public QMainWindow {
   WidgetArray<QAction, decltype(MainForm::mnuBaudRate)> mnu_baud_rate_{};
   WidgetArray<QAction, decltype(MainForm::mnuStandard)> mnu_standard_{};
   QAction* mnu_port_devices_ = nullptr;
+  QAction* mnu_guide_ = nullptr;
+  QAction* mnu_about_ = nullptr;
 };
 
 }  // namespace t7366::ui
