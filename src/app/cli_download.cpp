@@ -1,11 +1,5 @@
 #include "app/cli_download.h"
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <QCoreApplication>
 #include <QTimer>
 #include <chrono>
@@ -14,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/terminal_text.h"
 #include "compiler/script_file.h"
 #include "download/download_messages.h"
 #include "download/flow_control.h"
@@ -39,17 +34,8 @@ extern "C" void OnInterrupt(int) {
   std::signal(SIGINT, SIG_DFL);
 }
 
-bool IsTerminal(std::FILE* stream) {
-#if defined(_WIN32)
-  return _isatty(_fileno(stream)) != 0;
-#else
-  return ::isatty(::fileno(stream)) != 0;
-#endif
-}
-
 void Say(const std::string& text) {
-  const std::string line = "tarnvik-compile: " + text + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  PrintText(stderr, "tarnvik-compile: " + text + "\n");
 }
 
 // The baud rate of the settings file in the current folder, as the editor
@@ -218,8 +204,21 @@ ExitStatus DownloadCompiledScript(const CliDownloadOptions& options, ExitStatus 
 ExitStatus DecodeScriptFile(const std::string& path) {
   const ReadResult file = ReadWholeFile(path);
   if (file.failure) {
-    Say(*file.failure == ReadFailure::kNotFound ? "File " + path + " not found"
-                                                : "File " + path + " cannot be read");
+    switch (*file.failure) {
+      case ReadFailure::kNotFound:
+        Say("File " + path + " not found");
+        break;
+      case ReadFailure::kTooLarge:
+      case ReadFailure::kFolder:
+      case ReadFailure::kNotRegular:
+      case ReadFailure::kOutOfMemory:
+        Say(DescribeReadFailure(path, file, "script file"));
+        break;
+      case ReadFailure::kNoPermission:
+      case ReadFailure::kReadError:
+        Say("File " + path + " cannot be read");
+        break;
+    }
     return ExitStatus::kUsageOrFile;
   }
   const std::optional<int> encoding = ScriptFileEncoding(file.bytes);
@@ -228,14 +227,7 @@ ExitStatus DecodeScriptFile(const std::string& path) {
     return ExitStatus::kUsageOrFile;
   }
   if (*encoding == 0) Say(path + " is a plain script already");
-  const std::string plain = DecodeScriptBytes(file.bytes, *encoding);
-  if (IsTerminal(stdout)) {
-    std::string text = Cp1252ToUtf8(plain);
-    std::erase(text, '\r');
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  } else {
-    std::fwrite(plain.data(), 1, plain.size(), stdout);
-  }
+  PrintFileBytes(stdout, DecodeScriptBytes(file.bytes, *encoding));
   return ExitStatus::kSuccess;
 }
 

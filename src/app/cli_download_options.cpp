@@ -11,7 +11,10 @@ namespace t7366 {
 namespace {
 
 constexpr int kBaudRates[] = {38400, 19200, 9600, 4800};
-// A stall timeout of more than a day is a typing error.
+// A stall timeout of more than a day is a typing error; one under a tenth
+// of a second would stop every transfer at its first pause (and below a
+// millisecond it rounds to none at all).
+constexpr double kShortestTimeout = 0.1;
 constexpr double kLongestTimeout = 86400;
 
 }  // namespace
@@ -47,8 +50,9 @@ std::optional<std::string> ParseDownloadOption(const std::vector<std::string>& a
   } else if (arg == "--timeout") {
     char* end = nullptr;
     const double seconds = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0' || !(seconds > 0) || seconds > kLongestTimeout) {
-      return "option --timeout needs a number of seconds above 0, not " + value;
+    if (value.empty() || *end != '\0' || !(seconds >= kShortestTimeout) ||
+        seconds > kLongestTimeout) {
+      return "option --timeout needs a number of seconds from 0.1 to 86400, not " + value;
     }
     download.timeout_seconds = seconds;
   }
@@ -85,7 +89,7 @@ std::string DownloadUsage() {
          "  --flow MODE      none or hardware (RTS/CTS), or software (XON/XOFF) with\n"
          "                   --plain; default: the port's choice in the editor, else none\n"
          "  --timeout SECONDS  give up when the tester takes no data for this long\n"
-         "                   (default 15)\n"
+         "                   (0.1 to 86400; default 15)\n"
          "  --download-with-errors  send the script even when compile errors were reported\n"
          "  --decode FILE.DLD  print the plain script of an encoded script file\n";
 }

@@ -9,11 +9,13 @@
 #include "app/cli_download.h"
 #include "app/cli_options.h"
 #include "app/exit_status.h"
+#include "app/terminal_text.h"
 #include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "editor/main_form.h"
 #include "model/file_io.h"
+#include "model/interrupted_save.h"
 #include "model/names.h"
 #include "model/numbers.h"
 #include "model/quoted_file.h"
@@ -24,16 +26,32 @@ namespace t7366 {
 namespace {
 
 void Print(std::FILE* out, std::string_view cp1252) {
-  std::string utf8 = Cp1252ToUtf8(cp1252);
-  for (char& c : utf8) {
-    if (c == '\r') c = '\n';
+  PrintText(out, cp1252);
+}
+
+// Tells of saves of a file that a kill or crash cut short, before the file
+// is read or written over.
+std::vector<InterruptedSave> WarnOfInterruptedSaves(const std::string& path) {
+  std::vector<InterruptedSave> saves = FindInterruptedSaves(path);
+  for (const InterruptedSave& save : saves) {
+    Print(stderr, "tarnvik-compile: warning: " + InterruptedSaveMessage(save) + "\n");
   }
-  std::fwrite(utf8.data(), 1, utf8.size(), out);
+  return saves;
+}
+
+// The file a compile writes when no -o is given: beside the test set.
+std::string DefaultOutputPath(const std::string& input, bool listing) {
+  const std::size_t dot = input.rfind('.');
+  const std::size_t slash = input.find_last_of("/\\");
+  const std::string base = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                               ? input + "."
+                               : input.substr(0, dot + 1);
+  return base + (listing ? "TXT" : "DLD");
 }
 
 void PrintSummary(const TestSetState& set) {
   std::string text;
-  text += "Test set: " + set.name + "\n";
+  text += "Test set: " + ShortenedName(set.name) + "\n";
   const bool model_known = set.model >= 0 && set.model < static_cast<int>(kTesterModelNames.size());
   text += "Tester model: " +
           std::string(model_known ? kTesterModelNames[static_cast<std::size_t>(set.model)] : "?") +
@@ -62,7 +80,7 @@ void PrintSummary(const TestSetState& set) {
     }
     const std::string_view name = RowCaption(row);
     Print(stdout, "  " + std::to_string(++step_number) + ". " +
-                      std::string(name.empty() ? "(unnamed step)" : name) + "\n");
+                      (name.empty() ? std::string("(unnamed step)") : ShortenedName(name)) + "\n");
   }
 }
 
@@ -72,7 +90,9 @@ int RowLine(const std::vector<int>& value_lines, int row) {
   return value < value_lines.size() ? value_lines[value] : 0;
 }
 
-ExitStatus Run(const std::vector<std::string>& args) {
+// `written`: the output file this run wrote, for main to take back when the
+// run cannot end as its status promises.
+ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
   const CliParse parse = ParseCliOptions(args);
   if (!parse.options) {
     std::fprintf(stderr, "tarnvik-compile: %s\nTry 'tarnvik-compile --help'.\n",
@@ -94,6 +114,13 @@ ExitStatus Run(const std::vector<std::string>& args) {
   // File" loads it.
   BatchUi ui(options.stop_on_error);
   MainForm form = MakeBatchForm(ui);
+  WarnOfInterruptedSaves(options.input);
+  std::vector<InterruptedSave> output_saves;
+  if (options.action != CliOptions::Action::kCheck && options.output != "-") {
+    output_saves = WarnOfInterruptedSaves(options.output.empty()
+                                              ? DefaultOutputPath(options.input, options.listing)
+                                              : options.output);
+  }
   LoadTestSet(form, false, options.input);
   if (!ui.messages.empty()) {
     for (const std::string& message : ui.messages) Print(stderr, message + "\n");
@@ -113,6 +140,11 @@ ExitStatus Run(const std::vector<std::string>& args) {
     compile.output_path = options.output;
   }
   const CompileOutcome outcome = CompileForm(form, options.listing, compile);
+  written = outcome.output_path;
+  // Written whole: the user was told where the previous version is kept.
+  if (!outcome.output_path.empty()) {
+    for (const InterruptedSave& save : output_saves) KeepCurrentVersion(save);
+  }
 
   const std::vector<int> value_lines = outcome.errors.empty()
                                            ? std::vector<int>()
@@ -138,7 +170,7 @@ ExitStatus Run(const std::vector<std::string>& args) {
   }
   const ExitStatus status = CompileExitStatus(outcome);
   if (status != ExitStatus::kSuccess && status != ExitStatus::kCompileErrors) return status;
-  if (compile.capture_bytes) std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), stdout);
+  if (compile.capture_bytes) PrintFileBytes(stdout, outcome.bytes);
   if (!options.download.device.empty()) {
     const std::string name = outcome.output_path.empty() ? "the script" : outcome.output_path;
     return DownloadCompiledScript(options.download, status, name, outcome.bytes);
@@ -150,13 +182,20 @@ ExitStatus Run(const std::vector<std::string>& args) {
 }  // namespace t7366
 
 int main(int argc, char** argv) {
+  std::string written;
   try {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return static_cast<int>(t7366::Run(args));
+    return static_cast<int>(t7366::Run(args, written));
   } catch (const std::bad_alloc&) {
     // The compile gives up by itself with its own message; this is for the
-    // rest (the file itself, the error lines).
+    // rest (the file itself, the error lines). The status promises that
+    // nothing was written: what this run wrote goes.
     std::fputs("tarnvik-compile: not enough memory\n", stderr);
+    if (!written.empty() && std::remove(written.c_str()) == 0) {
+      std::fputs("tarnvik-compile: removed ", stderr);
+      std::fputs(written.c_str(), stderr);
+      std::fputs("\n", stderr);
+    }
     return static_cast<int>(t7366::ExitStatus::kAbortedOrRefused);
   }
 }

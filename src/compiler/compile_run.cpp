@@ -57,7 +57,8 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
   CompileError error;
   error.row = run.current_row;
   error.at_step = run.at_step;
-  if (run.at_step) error.step_name = run.host.TestName();
+  // Cut to a readable length: a damaged plan may name a step with megabytes.
+  if (run.at_step) error.step_name = ShortenedName(run.host.TestName());
   error.group = run.current_group;
   error.message = message;
   MessageBoxSpec box;

@@ -19,6 +19,7 @@ MsgResult BatchUi::ShowMessage(const MessageBoxSpec& box) {
 
 MainForm MakeBatchForm(BatchUi& ui) {
   MainForm form = MakeMainForm(ui);
+  form.offer_interrupted_saves = false;
   SetOption(form, OptionArray::kSystem, 1, true);
   form.CurrentStepIndex = -1;
   LoadStep(form, form.CurrentStepIndex);

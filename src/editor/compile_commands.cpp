@@ -13,6 +13,7 @@
 #include "editor/option_rules.h"
 #include "editor/step_transfer.h"
 #include "model/step_record.h"
+#include "model/text.h"
 
 namespace t7366 {
 namespace {
@@ -114,7 +115,7 @@ CheckResult CheckTestSet(MainForm& form) {
     CompileError error;
     error.row = form.CurrentStepIndex;
     error.at_step = true;
-    error.step_name = form.TestName.text;
+    error.step_name = ShortenedName(form.TestName.text);
     error.group = GroupOfRow(form, form.CurrentStepIndex);
     error.message = std::move(message);
     found.push_back(std::move(error));

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/interrupted_saves.h"
 #include "editor/option_rules.h"
 #include "editor/step_transfer.h"
 #include "editor/test_list.h"
@@ -115,6 +116,7 @@ void SaveTestSet(MainForm& form, bool save_as) {
     }
     form.set.file_name = name;
   }
+  OfferInterruptedSaves(form, form.set.file_name);
   if (FileResult saved = SaveTestSetFile(form.set, form.set.file_name, form.write_limiter);
       !saved.ok()) {
     ShowMessageOk(form, std::move(*saved.error));
@@ -132,6 +134,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
     if (!ChooseFile(form, title, path, false)) return;
   }
 
+  OfferInterruptedSaves(form, path);
   // The file is read whole and parsed before the window changes, so that a
   // file too large to handle leaves the test set as it was.
   TestSetFileBytes file = ReadTestSetFile(path);

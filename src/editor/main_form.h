@@ -109,6 +109,9 @@ struct MainForm {
   std::function<void(bool listing)> compile_test_set;
   // Test hook for every file the editor writes (see WriteFileSafely).
   WriteLimiter write_limiter;
+  // Whether loading and saving a file asks about its interrupted saves
+  // (editor/interrupted_saves.h); runs without a person say so themselves.
+  bool offer_interrupted_saves = true;
 
   RowScanCache scan_cache;
 

@@ -6,21 +6,36 @@
 
 #include "editor/file_commands.h"
 #include "model/cfg_file.h"
+#include "model/length_fields.h"
+#include "model/text.h"
 
 namespace t7366 {
 namespace {
 
-constexpr std::string_view kNoteMagic = "T7366 RECOVERY 1\n";
+// Notes of this version: the two texts as length fields, so that any path
+// reads back exactly. Earlier versions wrote each on a line of its own.
+constexpr std::string_view kNoteMagic = "T7366 RECOVERY 2\n";
+constexpr std::string_view kLineNoteMagic = "T7366 RECOVERY 1\n";
 
 }  // namespace
 
 std::string SerializeRecoveryNote(const RecoveryNote& note) {
-  return std::string(kNoteMagic) + note.file_name + "\n" + note.set_name + "\n";
+  std::string bytes(kNoteMagic);
+  AppendLengthField(bytes, note.file_name);
+  AppendLengthField(bytes, note.set_name);
+  return bytes;
 }
 
 std::optional<RecoveryNote> ParseRecoveryNote(std::string_view bytes) {
-  if (!bytes.starts_with(kNoteMagic)) return std::nullopt;
-  bytes.remove_prefix(kNoteMagic.size());
+  if (bytes.starts_with(kNoteMagic)) {
+    bytes.remove_prefix(kNoteMagic.size());
+    const std::optional<std::string_view> file_name = TakeLengthField(bytes);
+    const std::optional<std::string_view> set_name = TakeLengthField(bytes);
+    if (!file_name || !set_name || !bytes.empty()) return std::nullopt;
+    return RecoveryNote{std::string(*file_name), std::string(*set_name)};
+  }
+  if (!bytes.starts_with(kLineNoteMagic)) return std::nullopt;
+  bytes.remove_prefix(kLineNoteMagic.size());
   const std::size_t first = bytes.find('\n');
   if (first == std::string_view::npos) return std::nullopt;
   const std::size_t second = bytes.find('\n', first + 1);
@@ -35,6 +50,7 @@ FileResult WriteRecoveryFiles(const MainForm& form, const std::string& set_path,
                               const std::string& note_path) {
   WriteOptions options;
   options.limiter = form.write_limiter;
+  options.follow_links = false;
   // By its full path: the next start may be in another folder than the one
   // a relative name on the command line was given in.
   RecoveryNote note{form.set.file_name, form.set.name};
@@ -57,17 +73,25 @@ FileResult WriteRecoveryFiles(const MainForm& form, const std::string& set_path,
 std::string RecoveryQuestion(const RecoveryNote& note, std::string_view time) {
   std::string what;
   if (!note.file_name.empty()) {
-    const std::size_t slash = note.file_name.find_last_of("/\\");
-    what = slash == std::string::npos ? note.file_name : note.file_name.substr(slash + 1);
+    // The whole path, as it will be saved to.
+    what = note.file_name;
   } else if (!note.set_name.empty()) {
     what = note.set_name;
   } else {
     what = "Untitled";
   }
-  return "Restore unsaved changes to " + what + " from " + std::string(time) + "?";
+  return "Restore unsaved changes to " + ShowControlCharacters(ShortenedName(what, 4096), false) +
+         " from " + std::string(time) + "?";
 }
 
 bool RestoreRecoveredSet(MainForm& form, const std::string& set_path, const RecoveryNote& note) {
+  // Only the program's own file: never what a link there points at.
+  if (!IsPlainFile(set_path)) {
+    MessageBoxSpec box;
+    box.text = "The recovery file " + set_path + " is not a plain file and was not restored";
+    form.ui->ShowMessage(box);
+    return false;
+  }
   // A load of a file that cannot be read gives an empty list under the
   // file's name: with the original's name, a save would write it over the
   // user's file.

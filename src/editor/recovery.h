@@ -25,14 +25,14 @@ std::string SerializeRecoveryNote(const RecoveryNote& note);
 std::optional<RecoveryNote> ParseRecoveryNote(std::string_view bytes);
 
 // Writes the note to `note_path`, then the test set (as a save writes it,
-// atomically) to `set_path`; the test set stays modified and keeps its file
-// name.
+// atomically, replacing a symbolic link rather than following it) to
+// `set_path`; the test set stays modified and keeps its file name.
 FileResult WriteRecoveryFiles(const MainForm& form, const std::string& set_path,
                               const std::string& note_path);
 
 // The question of the next start: "Restore unsaved changes to X from
-// 10:42?", X the file's name, or the test set name (or "Untitled") for a set
-// never saved.
+// 10:42?", X the file's full path, or the test set name (or "Untitled") for
+// a set never saved, with any control characters shown escaped.
 std::string RecoveryQuestion(const RecoveryNote& note, std::string_view time);
 
 // Loads the recovered test set as a load would, then gives it the original

@@ -1,50 +1,29 @@
 #include "model/file_io.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <locale.h>
-#include <signal.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <new>
-#include <random>
+#include <system_error>
+#include <thread>
+
+#include "model/file_platform.h"
+#include "model/interrupted_save.h"
 
 namespace t7366 {
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  // Closes now; false (errno set) when closing reported an error.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
+using platform::Handle;
+using platform::Kind;
+using platform::Status;
 
 // Chunks of at most this many bytes are written at a time.
 constexpr std::size_t kChunk = std::size_t{1} << 20;
+// How long a save waits for another program's rewrite of the same file
+// through a fixed temporary name.
+constexpr auto kLockPatience = std::chrono::seconds(10);
 
 ReadResult ReadFailed(ReadFailure failure, int error) {
   ReadResult result;
@@ -65,129 +44,122 @@ ReadFailure ReadFailureOf(int error) {
       return ReadFailure::kFolder;
     case ENOMEM:
       return ReadFailure::kOutOfMemory;
+    case ELOOP:
+      return ReadFailure::kNotRegular;
     default:
       return ReadFailure::kReadError;
   }
 }
 
 // Refuses what is not a regular file of at most `limit` bytes.
-std::optional<ReadFailure> CheckReadable(const struct stat& info, std::size_t limit) {
-  if (S_ISDIR(info.st_mode)) return ReadFailure::kFolder;
-  if (!S_ISREG(info.st_mode)) return ReadFailure::kNotRegular;
-  if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > limit) {
-    return ReadFailure::kTooLarge;
+ReadResult CheckReadable(const Status& status, std::size_t limit) {
+  ReadResult result;
+  if (status.kind == Kind::kFolder) {
+    result = ReadFailed(ReadFailure::kFolder, 0);
+  } else if (status.kind != Kind::kRegular) {
+    result = ReadFailed(ReadFailure::kNotRegular, 0);
+  } else if (status.size > limit) {
+    result = ReadFailed(ReadFailure::kTooLarge, EFBIG);
   }
-  return std::nullopt;
+  result.limit = limit;
+  result.kind = status.kind == Kind::kLink     ? FileKind::kLink
+                : status.kind == Kind::kPipe   ? FileKind::kPipe
+                : status.kind == Kind::kDevice ? FileKind::kDevice
+                : status.kind == Kind::kSocket ? FileKind::kSocket
+                                               : FileKind::kOther;
+  result.size = status.size;
+  return result;
 }
 
-std::string SpecialFileKind(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
+std::string SpecialFileKind(FileKind kind) {
+  switch (kind) {
+    case FileKind::kPipe:
+      return "a named pipe";
+    case FileKind::kDevice:
+      return "a device";
+    case FileKind::kSocket:
+      return "a socket";
+    case FileKind::kLink:
+      return "a symbolic link";
+    case FileKind::kOther:
+      break;
+  }
   return "a special file";
 }
 
 std::string Megabytes(unsigned long long bytes) {
+  if (bytes < (1ULL << 20)) return std::to_string((bytes + 1023) >> 10) + " KB";
   return std::to_string((bytes + (1ULL << 20) - 1) >> 20) + " MB";
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+std::string FullPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.lexically_normal().string();
 }
 
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file a path names, symbolic links followed one by one, so that the
-// temporary file can be put beside it. A chain that ends in a missing file
-// gives that file, to be created.
-std::string ResolveLinks(const std::string& path, int& error) {
-  std::string current = path;
-  for (int hops = 0; hops <= 40; ++hops) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    std::string target(4096, '\0');
-    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
-      error = n < 0 ? errno : ENAMETOOLONG;
-      return {};
-    }
-    target.resize(static_cast<std::size_t>(n));
-    if (target.empty()) {
-      error = ENOENT;
-      return {};
-    }
-    current = target.front() == '/' ? target : DirectoryOf(current) + "/" + target;
-  }
-  error = ELOOP;
-  return {};
-}
-
-// Writes `bytes` at offset `base` on (or at the descriptor's position when
-// not positional). Returns 0 or the errno; a limiter that allows fewer bytes
-// than wanted makes it ENOSPC.
-int WriteAll(int fd, std::string_view bytes, const WriteLimiter& limiter, bool positional,
-             std::size_t base = 0) {
+// Writes `bytes` at offset `base` (at the file's position when negative).
+// Returns 0 or the error; a limiter that allows fewer bytes than wanted makes
+// it ENOSPC.
+int WriteAll(const Handle& file, std::string_view bytes, const WriteLimiter& limiter,
+             long long base) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const std::size_t wanted = std::min(bytes.size() - done, kChunk);
-    const std::size_t allowed = limiter ? std::min(limiter(base + done, wanted), wanted) : wanted;
+    const std::size_t allowed =
+        limiter ? std::min(limiter(static_cast<std::size_t>(std::max(base, 0LL)) + done, wanted),
+                           wanted)
+                : wanted;
     if (allowed > 0) {
-      const ssize_t n =
-          positional ? ::pwrite(fd, bytes.data() + done, allowed, static_cast<off_t>(base + done))
-                     : ::write(fd, bytes.data() + done, allowed);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno;
-      if (n == 0) return ENOSPC;
-      done += static_cast<std::size_t>(n);
+      std::size_t written = 0;
+      const long long at = base < 0 ? -1 : base + static_cast<long long>(done);
+      if (const int error = platform::WriteSome(file, at, bytes.data() + done, allowed, written)) {
+        return error;
+      }
+      if (written == 0) return ENOSPC;
+      done += written;
     }
     if (allowed < wanted) return ENOSPC;
   }
   return 0;
 }
 
-// Copies the first `size` bytes of one file to the same offsets of another.
-int CopyContent(int from, int to, std::size_t size, const WriteLimiter& limiter) {
+// Copies the first `size` bytes of one file to the same offsets of another,
+// hashing them on the way.
+int CopyContent(const Handle& from, const Handle& to, unsigned long long size,
+                const WriteLimiter& limiter, std::uint64_t* hash = nullptr) {
   std::string buffer;
   try {
-    buffer.resize(std::min(size, kChunk));
+    buffer.resize(static_cast<std::size_t>(std::min<unsigned long long>(size, kChunk)));
   } catch (const std::bad_alloc&) {
     return ENOMEM;
   }
-  std::size_t done = 0;
+  unsigned long long done = 0;
   while (done < size) {
-    const std::size_t wanted = std::min(buffer.size(), size - done);
-    const ssize_t n = ::pread(from, buffer.data(), wanted, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;  // the file shrank while it was copied
-    const std::size_t got = static_cast<std::size_t>(n);
-    if (const int error = WriteAll(to, std::string_view(buffer.data(), got), limiter, true, done)) {
+    const auto wanted =
+        static_cast<std::size_t>(std::min<unsigned long long>(buffer.size(), size - done));
+    std::size_t got = 0;
+    if (const int error =
+            platform::ReadSome(from, static_cast<long long>(done), buffer.data(), wanted, got)) {
       return error;
     }
+    if (got == 0) return EIO;  // the file shrank while it was copied
+    const std::string_view piece(buffer.data(), got);
+    if (hash != nullptr) *hash = ContentHash(piece, *hash);
+    if (const int error = WriteAll(to, piece, limiter, static_cast<long long>(done))) return error;
     done += got;
   }
   return 0;
-}
-
-unsigned long long RandomBits() {
-  unsigned long long value = 0;
-  if (::getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
-  std::random_device device;
-  return (static_cast<unsigned long long>(device()) << 32) ^ device();
 }
 
 constexpr std::string_view kTemporaryMark = ".~t7366-";
 
 // A fresh name beside `name`: as much of the name as fits, then the mark,
 // 16 random hex digits and the extension, within the folder's name limit.
-std::string TemporaryName(std::string_view name, std::string_view extension, long name_max) {
+std::string TemporaryName(std::string_view name, std::string_view extension, long name_max,
+                          unsigned long long bits = platform::RandomBits()) {
   char random[17];
-  std::snprintf(random, sizeof random, "%016llx", RandomBits());
+  std::snprintf(random, sizeof random, "%016llx", bits);
   std::string suffix(kTemporaryMark);
   suffix += random;
   suffix += '.';
@@ -198,150 +170,161 @@ std::string TemporaryName(std::string_view name, std::string_view extension, lon
 }
 
 bool FolderRefused(int error) {
-  return error == EACCES || error == EPERM;
+  return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// The file to be written, found beside its folder.
+// A folder and a file in it.
+struct Place {
+  std::string folder;
+  Handle handle;
+  long name_max = 255;
+  std::string Path(const std::string& name) const { return platform::JoinPath(folder, name); }
+};
+
+int OpenPlace(const std::string& folder, Place& place) {
+  place.folder = folder;
+  if (const int error = platform::OpenFolder(folder, place.handle)) return error;
+  place.name_max = platform::NameLimit(place.handle);
+  return 0;
+}
+
+// The file to be written.
 struct Target {
   std::string path;  // links followed
   std::string name;  // within its folder
-  Fd dir;
-  long name_max = 255;
+  Place place;
   bool exists = false;
-  struct stat info {};
+  Status status;
 };
 
 struct Temporary {
-  Fd fd;
+  Handle file;
   std::string name;  // empty while the file has no name
 };
 
-int CreateNamed(const Target& target, std::string_view extension, mode_t mode, int access,
-                Temporary& out) {
+int CreateNamed(const Place& place, const std::string& name_base, std::string_view extension,
+                unsigned permissions, Temporary& out) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    std::string name = TemporaryName(target.name, extension, target.name_max);
-    const int fd = ::openat(target.dir.get(), name.c_str(),
-                            access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      out.fd.reset(fd);
+    std::string name = TemporaryName(name_base, extension, place.name_max);
+    const int error = platform::CreateIn(place.handle, name, permissions, true, out.file);
+    if (error == 0) {
       out.name = std::move(name);
       return 0;
     }
-    if (errno != EEXIST) return errno;
+    if (error != EEXIST) return error;
   }
   return EEXIST;
 }
 
-bool UnnamedFilesUsable() {
-  // Naming an unnamed file goes through its /proc/self/fd link.
-  return ::access("/proc/self/fd", X_OK) == 0;
-}
-
-int CreateTemporary(const Target& target, const WriteOptions& options, mode_t mode, Temporary& temp,
-                    bool& taken) {
-  const int dir = target.dir.get();
-  if (!options.temporary_name.empty()) {
-    const std::string name(options.temporary_name);
-    struct stat info {};
-    if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-      // A stale file of an interrupted save goes; anything else stays.
-      if (!S_ISREG(info.st_mode)) {
+// The fixed temporary name of a file (the settings file's): one program at
+// a time rewrites through it, holding its lock from now until the rename,
+// and a file there that no running program holds is one an interrupted save
+// left, taken over here.
+int TakeFixedTemporary(const Target& target, const std::string& name, unsigned permissions,
+                       Temporary& temp, bool& taken) {
+  const Handle& folder = target.place.handle;
+  const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    Handle file;
+    int error = platform::CreateIn(folder, name, permissions, false, file);
+    if (error == EACCES || error == EPERM) {
+      // Another user's leftover: it goes where the folder lets us.
+      error = platform::RemoveIn(folder, name);
+      if (error == 0 || error == ENOENT) continue;
+      taken = !FolderRefused(error);
+      return error;
+    }
+    if (error != 0) {
+      // Not a regular file: never ours to reuse.
+      taken = error == EEXIST || error == EISDIR;
+      return error;
+    }
+    while ((error = platform::LockExclusively(file, false)) == EBUSY &&
+           std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (error == EBUSY) {
+      taken = true;
+      return EBUSY;
+    }
+    if (error != 0) return error;
+    // The program that held it renamed it into place meanwhile.
+    if (!platform::SameFile(file, folder, name)) continue;
+    Status status;
+    if ((error = platform::StatOpen(file, status)) != 0) return error;
+    if (status.links != 1 || !status.ours) {
+      // Not a temporary of ours: moved aside only, never written through.
+      if (platform::RemoveIn(folder, name) != 0) {
         taken = true;
         return EEXIST;
       }
-      if (::unlinkat(dir, name.c_str(), 0) != 0) {
-        const int error = errno;
-        taken = !FolderRefused(error);
-        return error;
-      }
+      continue;
     }
-    const int fd =
-        ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-      taken = errno == EEXIST;
-      return errno;
-    }
-    temp.fd.reset(fd);
+    if ((error = platform::Truncate(file, 0)) != 0) return error;
+    temp.file = std::move(file);
     temp.name = name;
     return 0;
   }
-  if (options.unnamed_temporary && UnnamedFilesUsable()) {
-    const int fd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      temp.fd.reset(fd);
-      return 0;
-    }
-    // Kernels and file systems without unnamed files say so in these ways.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
-  }
-  return CreateNamed(target, "tmp", mode, O_WRONLY, temp);
+  taken = true;
+  return EBUSY;
 }
 
-// Gives the new file the old one's owner, group and mode; false when the
-// process may not.
-bool KeepOwnerAndMode(int fd, const struct stat& old) {
-  struct stat now {};
-  if (::fstat(fd, &now) != 0) return false;
-  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-      ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    return false;
+int CreateTemporary(const Target& target, const WriteOptions& options, unsigned permissions,
+                    Temporary& temp, bool& taken) {
+  if (!options.temporary_name.empty()) {
+    return TakeFixedTemporary(target, std::string(options.temporary_name), permissions, temp,
+                              taken);
   }
-  // After the owner: a change of owner clears the set-id bits.
-  return ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (options.unnamed_temporary) {
+    const int error = platform::CreateUnnamedIn(target.place.handle, permissions, temp.file);
+    if (error != ENOTSUP) return error;
+  }
+  return CreateNamed(target.place, target.name, "tmp", permissions, temp);
 }
 
 // Puts the written temporary file in the target's place. A name given to an
 // unnamed file on the way is left in `temp.name` for the caller to remove.
 int Publish(const Target& target, Temporary& temp) {
-  const int dir = target.dir.get();
+  const Handle& folder = target.place.handle;
   if (!temp.name.empty()) {
-    if (!temp.fd.Close()) return errno;
-    return ::renameat(dir, temp.name.c_str(), dir, target.name.c_str()) == 0 ? 0 : errno;
+    // The lock of a fixed name is held until its file is in place.
+    if (const int error = platform::RenameIn(folder, temp.name, target.name)) return error;
+    temp.name.clear();
+    return temp.file.Close();
   }
-  const std::string self = "/proc/self/fd/" + std::to_string(temp.fd.get());
   if (!target.exists) {
-    if (::linkat(AT_FDCWD, self.c_str(), dir, target.name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
+    const int error = platform::NameUnnamed(folder, temp.file, target.name);
+    if (error != EEXIST) return error;
   }
   // A link never replaces a name: the file gets a temporary name first and
   // that is renamed over the old file.
   for (int attempt = 0; attempt < 8; ++attempt) {
-    std::string name = TemporaryName(target.name, "tmp", target.name_max);
-    if (::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    std::string name = TemporaryName(target.name, "tmp", target.place.name_max);
+    const int error = platform::NameUnnamed(folder, temp.file, name);
+    if (error == 0) {
       temp.name = std::move(name);
-      return ::renameat(dir, temp.name.c_str(), dir, target.name.c_str()) == 0 ? 0 : errno;
+      return platform::RenameIn(folder, temp.name, target.name);
     }
-    if (errno != EEXIST) return errno;
+    if (error != EEXIST) return error;
   }
   return EEXIST;
 }
 
-void SyncFolder(const Target& target) {
-  (void)::fsync(target.dir.get());
-}
-
-// Removes temporary files of earlier saves into this folder that were killed
-// before they finished: our own regular files of the temporary pattern, older
-// than a day (a save in progress elsewhere is never that old).
-void RemoveStaleTemporaries(const Target& target) {
-  const int fd = ::openat(target.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return;
+// Removes what killed saves left in this folder: our own temporary files
+// older than a day (a save in progress elsewhere is never that old), and the
+// backup copies whose records show them no longer needed.
+void RemoveLeftovers(const Place& place) {
+  const long long day_ago = platform::Now() - 24 * 60 * 60;
+  bool records = false;
+  for (const std::string& name : platform::NamesIn(place.handle)) {
+    records = records || IsSaveRecordName(name);
+    if (!IsTemporarySaveName(name)) continue;
+    Status status;
+    if (platform::StatIn(place.handle, name, status) != 0) continue;
+    if (status.kind != Kind::kRegular || !status.ours || status.modified >= day_ago) continue;
+    (void)platform::RemoveIn(place.handle, name);
   }
-  const time_t day_ago = ::time(nullptr) - 24 * 60 * 60;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsTemporarySaveName(entry->d_name)) continue;
-    struct stat info {};
-    if (::fstatat(target.dir.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_mtime >= day_ago) continue;
-    (void)::unlinkat(target.dir.get(), entry->d_name, 0);
-  }
-  ::closedir(dir);
+  if (records) RemoveFinishedSaveRecords(place.folder);
 }
 
 WriteResult Failed(WriteResult result, WriteFailure failure, int error) {
@@ -350,150 +333,233 @@ WriteResult Failed(WriteResult result, WriteFailure failure, int error) {
   return result;
 }
 
-// Keeps SIGPIPE from ending the program while writing into a pipe whose
-// reader goes away; the write then fails with EPIPE instead.
-class SigpipeBlocked {
- public:
-  SigpipeBlocked() {
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &old_);
-  }
-  ~SigpipeBlocked() {
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    sigset_t pending;
-    if (!sigismember(&old_, SIGPIPE) && sigpending(&pending) == 0 &&
-        sigismember(&pending, SIGPIPE)) {
-      const timespec now{};
-      (void)sigtimedwait(&pipe, nullptr, &now);
-    }
-    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-  }
-  SigpipeBlocked(const SigpipeBlocked&) = delete;
-  SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
-
- private:
-  sigset_t old_;
-};
-
 // A device, named pipe or other special file takes the bytes as they are:
 // replacing it would put a regular file in its place.
 WriteResult WriteStraightInto(const std::string& path, std::string_view bytes,
                               const WriteOptions& options, WriteResult result) {
-  // Without O_NONBLOCK, opening a pipe that nobody reads would wait forever.
-  Fd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
-    return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
+  Handle file;
+  if (const int error = platform::OpenSpecialForWriting(path, file)) {
+    return Failed(std::move(result), WriteFailure::kCannotCreate, error);
+  }
+  Status status;
+  if (const int error = platform::StatOpen(file, status)) {
+    return Failed(std::move(result), WriteFailure::kCannotCreate, error);
   }
   // Swapped for a regular file since it was looked at: writing into it would
   // bypass every safety of a regular save.
-  if (S_ISREG(info.st_mode)) return Failed(std::move(result), WriteFailure::kCannotCreate, EAGAIN);
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
+  if (status.kind == Kind::kRegular) {
+    return Failed(std::move(result), WriteFailure::kCannotCreate, EAGAIN);
   }
   int error = 0;
   {
-    const SigpipeBlocked guard;
-    error = WriteAll(fd.get(), bytes, options.limiter, false);
+    const platform::BrokenPipeGuard guard;
+    error = WriteAll(file, bytes, options.limiter, -1);
   }
-  // Pipes and character devices cannot be flushed (EINVAL); that is no failure.
-  if (error == 0 && ::fsync(fd.get()) != 0 && errno != EINVAL) error = errno;
-  if (error == 0 && !fd.Close()) error = errno;
+  if (error == 0) error = platform::Flush(file);
+  if (error == 0) error = file.Close();
   if (error != 0) return Failed(std::move(result), WriteFailure::kWriteError, error);
   return result;
 }
 
+// Writes a record with the temporary-and-rename road only (a record is a
+// file of ours in a folder we may write).
+int WriteRecord(const Place& place, const std::string& name, const SaveRecord& record) {
+  Temporary temp;
+  const std::string bytes = SerializeSaveRecord(record);
+  int error = CreateNamed(place, name, "tmp", 0600, temp);
+  if (error == 0) error = WriteAll(temp.file, bytes, {}, 0);
+  if (error == 0) error = platform::Flush(temp.file);
+  if (error == 0) error = temp.file.Close();
+  if (error == 0) error = platform::RenameIn(place.handle, temp.name, name);
+  if (error != 0) (void)platform::RemoveIn(place.handle, temp.name);
+  if (error == 0) (void)platform::SyncFolder(place.handle);
+  return error;
+}
+
+// The old content of a file written in place, on disk before the file is
+// touched: a copy beside it where its folder allows one, else in the backup
+// folder, and a record that names both.
+struct Backup {
+  Place copy_place;
+  Temporary copy;
+  Place record_place;
+  std::string record_name;
+
+  bool made() const { return copy.file.valid(); }
+  std::string CopyPath() const { return copy_place.Path(copy.name); }
+  // A finished save: the copy first, so that a record is never without the
+  // knowledge of whether its copy was needed.
+  void Remove() {
+    (void)platform::RemoveIn(copy_place.handle, copy.name);
+    (void)platform::RemoveIn(record_place.handle, record_name);
+    (void)platform::SyncFolder(copy_place.handle);
+  }
+};
+
+// Makes the backup of an open file; 0, or the error that leaves no copy
+// anywhere (`nowhere` when no folder would take one). The record comes
+// first, so that no copy is ever without the record that says whether it
+// is still needed; it is completed once the copy is whole.
+int MakeBackup(const Target& target, const Handle& file, const Status& status,
+               std::string_view bytes, Backup& backup, bool& nowhere) {
+  nowhere = false;
+  // The first backup folder that can be made.
+  std::string backups;
+  for (const std::string& folder : BackupFolders()) {
+    if (platform::CreateFolders(folder, 0700) == 0) {
+      backups = folder;
+      break;
+    }
+  }
+  const unsigned long long bits = platform::RandomBits();
+  const std::string copy_name = TemporaryName(target.name, "bak", target.place.name_max, bits);
+  const bool have_backups = !backups.empty();
+
+  // The record: in the backup folder, else beside the file.
+  backup.record_name = TemporaryName(target.name, "rec", 255, bits);
+  int error = have_backups ? OpenPlace(backups, backup.record_place) : ENOENT;
+  if (error != 0) error = OpenPlace(target.place.folder, backup.record_place);
+  if (error != 0) {
+    nowhere = FolderRefused(error);
+    return error;
+  }
+  SaveRecord record;
+  record.target = FullPath(target.path);
+  record.new_content = {bytes.size(), ContentHash(bytes)};
+
+  // The copy: beside the file where its folder takes it, else in the backup
+  // folder.
+  std::string places[2] = {target.place.folder, have_backups ? backups : std::string()};
+  if (!platform::MayCreateIn(target.place.folder)) std::swap(places[0], places[1]);
+  for (const std::string& folder : places) {
+    if (folder.empty()) continue;
+    if ((error = OpenPlace(folder, backup.copy_place)) != 0) continue;
+    record.backup = FullPath(backup.copy_place.Path(copy_name));
+    if ((error = WriteRecord(backup.record_place, backup.record_name, record)) != 0) break;
+    error = platform::CreateIn(backup.copy_place.handle, copy_name, 0600, true, backup.copy.file);
+    if (error == 0 || !FolderRefused(error)) break;
+  }
+  if (!backup.copy.file.valid()) {
+    nowhere = FolderRefused(error) || error == 0;
+    (void)platform::RemoveIn(backup.record_place.handle, backup.record_name);
+    return error != 0 ? error : EACCES;
+  }
+  backup.copy.name = copy_name;
+  // Held while the save runs: whoever finds the record leaves it alone.
+  (void)platform::LockExclusively(backup.copy.file, true);
+
+  // The copy, with no more access than the file: its owner, group and
+  // permissions where they can be given, else the writer's alone.
+  std::uint64_t hash = kContentHashStart;
+  error = CopyContent(file, backup.copy.file, status.size, {}, &hash);
+  if (error == 0) error = platform::Flush(backup.copy.file);
+  if (error == 0) {
+    Status given = status;
+    given.permissions &= 0666;
+    if (!platform::KeepOwnerAndPermissions(backup.copy.file, given)) {
+      (void)platform::SetPermissions(backup.copy.file, 0600);
+    }
+    (void)platform::SyncFolder(backup.copy_place.handle);
+    record.old_content = ContentMark{status.size, hash};
+    error = WriteRecord(backup.record_place, backup.record_name, record);
+  }
+  if (error != 0) {
+    // Nothing was changed yet: give up rather than write without a copy.
+    backup.Remove();
+    backup.copy.file = Handle();
+    return error;
+  }
+  return 0;
+}
+
+// The whole old content in memory, for a file that no folder would keep a
+// copy of: it puts the file back after a failed write, though a kill during
+// the write loses it.
+bool KeepInMemory(const Handle& file, unsigned long long size, std::string& kept) {
+  if (size > kMaxFileBytes) return false;
+  try {
+    kept.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < kept.size()) {
+    std::size_t got = 0;
+    if (platform::ReadSome(file, static_cast<long long>(done), kept.data() + done,
+                           kept.size() - done, got) != 0 ||
+        got == 0) {
+      return false;
+    }
+    done += got;
+  }
+  return true;
+}
+
 // Writes a regular file in its place, keeping its inode and so its links,
-// owner, group and mode. The old content is kept first: in a backup copy
-// beside the file where the folder allows one, else in memory; when the new
-// content cannot be written whole, the old one is put back.
+// owner, group and mode. The old content is on disk first (MakeBackup), or
+// where no folder takes a copy, in memory; when the new content cannot be
+// written whole, the old one is put back.
 WriteResult WriteInPlace(const Target& target, std::string_view bytes, const WriteOptions& options,
                          WriteResult result) {
   bool readable = true;
-  Fd file(::open(target.path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0 && errno == EACCES) {
-    readable = false;
-    file.reset(::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  Handle file;
+  if (const int error = platform::OpenForWritingInPlace(target.path, readable, file)) {
+    return Failed(std::move(result), WriteFailure::kCannotCreate, error);
   }
-  if (file.get() < 0) return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) {
-    return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
+  Status status;
+  if (const int error = platform::StatOpen(file, status)) {
+    return Failed(std::move(result), WriteFailure::kCannotCreate, error);
   }
-  if (!S_ISREG(info.st_mode)) return Failed(std::move(result), WriteFailure::kCannotCreate, EAGAIN);
-  const auto old_size = static_cast<std::size_t>(info.st_size);
+  if (status.kind != Kind::kRegular) {
+    return Failed(std::move(result), WriteFailure::kCannotCreate, EAGAIN);
+  }
 
-  Temporary backup;
+  Backup backup;
   std::string kept;
   bool have_old = false;
   if (readable) {
-    const int error = CreateNamed(target, "bak", info.st_mode & 0666, O_RDWR, backup);
+    bool nowhere = false;
+    const int error = MakeBackup(target, file, status, bytes, backup, nowhere);
     if (error == 0) {
-      // The owner of the file can read its backup.
-      (void)::fchown(backup.fd.get(), info.st_uid, info.st_gid);
-      int copy_error = CopyContent(file.get(), backup.fd.get(), old_size, {});
-      if (copy_error == 0 && ::fsync(backup.fd.get()) != 0) copy_error = errno;
-      if (copy_error != 0) {
-        // Nothing was changed yet: give up rather than write without a copy.
-        (void)::unlinkat(target.dir.get(), backup.name.c_str(), 0);
-        return Failed(std::move(result), WriteFailure::kWriteError, copy_error);
-      }
       have_old = true;
-    } else if (FolderRefused(error) || error == EROFS) {
-      if (old_size <= kMaxFileBytes) {
-        try {
-          kept.resize(old_size);
-          std::size_t done = 0;
-          while (done < old_size) {
-            const ssize_t n =
-                ::pread(file.get(), kept.data() + done, old_size - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-          }
-          have_old = done == old_size;
-        } catch (const std::bad_alloc&) {
-          kept = std::string();
-        }
-      }
+    } else if (nowhere) {
+      have_old = KeepInMemory(file, status.size, kept);
+      result.no_copy = true;
     } else {
       return Failed(std::move(result), WriteFailure::kWriteError, error);
     }
+  } else {
+    result.no_copy = true;
   }
 
-  int error = WriteAll(file.get(), bytes, options.limiter, true);
-  if (error == 0 && ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0) error = errno;
-  if (error == 0 && ::fsync(file.get()) != 0) error = errno;
-  if (error == 0 && !file.Close()) error = errno;
+  int error = WriteAll(file, bytes, options.limiter, 0);
+  if (error == 0) error = platform::Truncate(file, bytes.size());
+  if (error == 0) error = platform::Flush(file);
+  if (error == 0) error = file.Close();
   if (error == 0) {
-    if (!backup.name.empty()) {
-      (void)::unlinkat(target.dir.get(), backup.name.c_str(), 0);
-      SyncFolder(target);
-      RemoveStaleTemporaries(target);
+    if (backup.made()) {
+      backup.Remove();
+      RemoveLeftovers(target.place);
     }
     return result;
   }
 
   result = Failed(std::move(result), WriteFailure::kWriteError, error);
   bool restored = false;
-  if (have_old && file.get() >= 0) {
-    const int undo = backup.fd.get() >= 0
-                         ? CopyContent(backup.fd.get(), file.get(), old_size, options.undo_limiter)
-                         : WriteAll(file.get(), kept, options.undo_limiter, true);
-    restored = undo == 0 && ::ftruncate(file.get(), static_cast<off_t>(old_size)) == 0 &&
-               ::fsync(file.get()) == 0;
+  if (have_old && file.valid()) {
+    int undo = backup.made()
+                   ? CopyContent(backup.copy.file, file, status.size, options.undo_limiter)
+                   : WriteAll(file, kept, options.undo_limiter, 0);
+    if (undo == 0) undo = platform::Truncate(file, status.size);
+    if (undo == 0) undo = platform::Flush(file);
+    restored = undo == 0;
   }
   if (restored) {
-    if (!backup.name.empty()) (void)::unlinkat(target.dir.get(), backup.name.c_str(), 0);
-  } else if (!backup.name.empty()) {
+    if (backup.made()) backup.Remove();
+  } else if (backup.made()) {
+    // The record stays: the next look at the file tells of the copy too.
     result.old_content = OldContent::kInBackup;
-    result.backup_path = DirectoryOf(target.path) + "/" + backup.name;
+    result.backup_path = backup.CopyPath();
   } else {
     result.old_content = OldContent::kDamaged;
   }
@@ -504,30 +570,31 @@ WriteResult WriteInPlace(const Target& target, std::string_view bytes, const Wri
 // and flushed; the in-place write where that cannot keep the file as it was.
 WriteResult Replace(const Target& target, std::string_view bytes, const WriteOptions& options,
                     WriteResult result) {
-  const mode_t mode = target.exists ? (target.info.st_mode & 07777) : 0666;
+  const unsigned permissions = target.exists ? target.status.permissions : 0666;
   Temporary temp;
   bool taken = false;
-  int error = CreateTemporary(target, options, mode, temp, taken);
+  int error = CreateTemporary(target, options, permissions, temp, taken);
   if (error != 0) {
     if (target.exists && FolderRefused(error) && !taken) {
       return WriteInPlace(target, bytes, options, std::move(result));
     }
     if (taken) {
-      result.temporary_in_the_way =
-          DirectoryOf(target.path) + "/" + std::string(options.temporary_name);
+      result.temporary_in_the_way = target.place.Path(std::string(options.temporary_name));
     }
     return Failed(std::move(result), WriteFailure::kCannotCreate, error);
   }
   const auto discard = [&] {
-    temp.fd.Close();
-    if (!temp.name.empty()) (void)::unlinkat(target.dir.get(), temp.name.c_str(), 0);
+    // A fixed name goes while its lock is held, so that no other program
+    // takes it over and then finds it gone.
+    if (!temp.name.empty()) (void)platform::RemoveIn(target.place.handle, temp.name);
+    temp.file.Close();
   };
-  if (target.exists && !KeepOwnerAndMode(temp.fd.get(), target.info)) {
+  if (target.exists && !platform::KeepOwnerAndPermissions(temp.file, target.status)) {
     discard();
     return WriteInPlace(target, bytes, options, std::move(result));
   }
-  error = WriteAll(temp.fd.get(), bytes, options.limiter, true);
-  if (error == 0 && ::fsync(temp.fd.get()) != 0) error = errno;
+  error = WriteAll(temp.file, bytes, options.limiter, 0);
+  if (error == 0) error = platform::Flush(temp.file);
   if (error != 0) {
     discard();
     return Failed(std::move(result), WriteFailure::kWriteError, error);
@@ -541,62 +608,55 @@ WriteResult Replace(const Target& target, std::string_view bytes, const WriteOpt
     }
     return Failed(std::move(result), WriteFailure::kWriteError, error);
   }
-  temp.fd.Close();
-  SyncFolder(target);
-  RemoveStaleTemporaries(target);
+  temp.file.Close();
+  (void)platform::SyncFolder(target.place.handle);
+  RemoveLeftovers(target.place);
   return result;
 }
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::size_t limit) {
+ReadResult ReadWholeFile(const std::string& path, std::size_t limit, bool follow_links) {
   // Looked at before it is opened: opening a named pipe waits for a writer.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return ReadFailed(ReadFailureOf(errno), errno);
-  if (const std::optional<ReadFailure> refused = CheckReadable(info, limit)) {
-    ReadResult result = ReadFailed(*refused, *refused == ReadFailure::kTooLarge ? EFBIG : 0);
-    result.mode = info.st_mode;
-    result.size = static_cast<unsigned long long>(info.st_size);
-    return result;
+  Status status;
+  if (const int error = platform::StatPath(path, follow_links, status)) {
+    return ReadFailed(ReadFailureOf(error), error);
   }
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return ReadFailed(ReadFailureOf(errno), errno);
+  if (ReadResult refused = CheckReadable(status, limit); !refused.ok()) return refused;
+  Handle file;
+  if (const int error = platform::OpenForReading(path, follow_links, file)) {
+    return ReadFailed(ReadFailureOf(error), error);
+  }
   // What was opened is what is read, whatever took the path's place meanwhile.
-  if (::fstat(fd.get(), &info) != 0) return ReadFailed(ReadFailure::kReadError, errno);
-  if (const std::optional<ReadFailure> refused = CheckReadable(info, limit)) {
-    ReadResult result = ReadFailed(*refused, *refused == ReadFailure::kTooLarge ? EFBIG : 0);
-    result.mode = info.st_mode;
-    result.size = static_cast<unsigned long long>(info.st_size);
-    return result;
+  if (const int error = platform::StatOpen(file, status)) {
+    return ReadFailed(ReadFailure::kReadError, error);
   }
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return ReadFailed(ReadFailure::kReadError, errno);
-  }
+  if (ReadResult refused = CheckReadable(status, limit); !refused.ok()) return refused;
 
   ReadResult result;
-  result.mode = info.st_mode;
-  result.size = static_cast<unsigned long long>(info.st_size);
+  result.size = status.size;
   try {
     // One byte more than the size shows a file that grew since; it may grow
     // up to the limit.
-    result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+    result.bytes.resize(static_cast<std::size_t>(status.size) + 1);
     std::size_t done = 0;
     for (;;) {
       if (done == result.bytes.size()) {
         if (done > limit) break;
         result.bytes.resize(std::min(std::max(done * 2, std::size_t{1} << 16), limit + 1));
       }
-      const ssize_t n = ::read(fd.get(), result.bytes.data() + done, result.bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return ReadFailed(ReadFailure::kReadError, errno);
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
+      std::size_t got = 0;
+      if (const int error = platform::ReadSome(file, -1, result.bytes.data() + done,
+                                               result.bytes.size() - done, got)) {
+        return ReadFailed(ReadFailure::kReadError, error);
+      }
+      if (got == 0) break;
+      done += got;
     }
     if (done > limit) {
       ReadResult large = ReadFailed(ReadFailure::kTooLarge, EFBIG);
-      large.mode = info.st_mode;
       large.size = done;
+      large.limit = limit;
       return large;
     }
     result.bytes.resize(done);
@@ -614,10 +674,10 @@ std::string DescribeReadFailure(const std::string& path, const ReadResult& resul
     case ReadFailure::kFolder:
       return path + " is a folder, not a " + what;
     case ReadFailure::kNotRegular:
-      return path + " is " + SpecialFileKind(result.mode) + ", not a " + what;
+      return path + " is " + SpecialFileKind(result.kind) + ", not a " + what;
     case ReadFailure::kTooLarge:
       return path + " is too large for a " + what + ": " + Megabytes(result.size) +
-             " (the limit is " + Megabytes(kMaxFileBytes) + ")";
+             " (the limit is " + Megabytes(result.limit != 0 ? result.limit : kMaxFileBytes) + ")";
     case ReadFailure::kOutOfMemory:
       return "Not enough memory to read " + path;
     case ReadFailure::kNotFound:
@@ -629,15 +689,17 @@ std::string DescribeReadFailure(const std::string& path, const ReadResult& resul
 }
 
 std::string ErrorText(int error) {
-  // The program's messages are English; the system's texts follow the locale.
-  static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
-  if (c_locale != locale_t{}) return ::strerror_l(error, c_locale);
-  return "error " + std::to_string(error);
+  return platform::ErrorText(error);
 }
 
 bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  Status status;
+  return platform::StatPath(path, true, status) == 0;
+}
+
+bool IsPlainFile(const std::string& path) {
+  Status status;
+  return platform::StatPath(path, false, status) == 0 && status.kind == Kind::kRegular;
 }
 
 bool WriteResult::WriteProtected() const {
@@ -651,48 +713,57 @@ WriteResult WriteFileSafely(const std::string& path, std::string_view bytes,
   if (path.empty()) return Failed(std::move(result), WriteFailure::kCannotCreate, ENOENT);
   if (path.back() == '/') return Failed(std::move(result), WriteFailure::kCannotCreate, EISDIR);
 
-  // What opening the path would meet, links followed by the system (which
-  // also knows links such as /dev/stdout that name an open file).
-  struct stat followed {};
-  if (::stat(path.c_str(), &followed) == 0) {
-    result.target_existed = true;
-    if (S_ISDIR(followed.st_mode)) {
-      return Failed(std::move(result), WriteFailure::kCannotCreate, EISDIR);
-    }
-    if (!S_ISREG(followed.st_mode)) {
-      return WriteStraightInto(path, bytes, options, std::move(result));
-    }
-  } else if (errno != ENOENT) {
-    return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
-  }
-
-  int error = 0;
   Target target;
-  target.path = ResolveLinks(path, error);
-  if (error != 0) return Failed(std::move(result), WriteFailure::kCannotCreate, error);
-  target.exists = ::lstat(target.path.c_str(), &target.info) == 0;
-  if (!target.exists && errno != ENOENT) {
-    return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
+  if (options.follow_links) {
+    // What opening the path would meet, links followed by the system (which
+    // also knows links such as /dev/stdout that name an open file).
+    Status followed;
+    if (const int error = platform::StatPath(path, true, followed); error == 0) {
+      result.target_existed = true;
+      if (followed.kind == Kind::kFolder) {
+        return Failed(std::move(result), WriteFailure::kCannotCreate, EISDIR);
+      }
+      if (followed.kind != Kind::kRegular) {
+        return WriteStraightInto(path, bytes, options, std::move(result));
+      }
+    } else if (error != ENOENT) {
+      return Failed(std::move(result), WriteFailure::kCannotCreate, error);
+    }
+    if (const int error = platform::ResolveLinks(path, target.path)) {
+      return Failed(std::move(result), WriteFailure::kCannotCreate, error);
+    }
+  } else {
+    target.path = path;
+  }
+  const int missing = platform::StatPath(target.path, false, target.status);
+  target.exists = missing == 0;
+  if (!target.exists && missing != ENOENT) {
+    return Failed(std::move(result), WriteFailure::kCannotCreate, missing);
+  }
+  // Not followed: the link itself is replaced.
+  if (target.exists && target.status.kind == Kind::kLink && !options.follow_links) {
+    target.exists = false;
   }
   result.target_existed = target.exists;
-  if (target.exists && !S_ISREG(target.info.st_mode)) {
+  if (target.exists && target.status.kind != Kind::kRegular) {
     return Failed(std::move(result), WriteFailure::kCannotCreate, EAGAIN);
   }
   // Refused as opening it for writing would be.
-  if (target.exists && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
-    return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
+  if (target.exists) {
+    if (const int error = platform::CheckWriteAccess(target.path)) {
+      return Failed(std::move(result), WriteFailure::kCannotCreate, error);
+    }
   }
-  target.dir.reset(::open(DirectoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (target.dir.get() < 0) return Failed(std::move(result), WriteFailure::kCannotCreate, errno);
-  target.name = BaseName(target.path);
-  const long name_max = ::fpathconf(target.dir.get(), _PC_NAME_MAX);
-  if (name_max > 0) target.name_max = name_max;
-  if (static_cast<long>(target.name.size()) > target.name_max) {
+  if (const int error = OpenPlace(platform::FolderOf(target.path), target.place)) {
+    return Failed(std::move(result), WriteFailure::kCannotCreate, error);
+  }
+  target.name = platform::NameOf(target.path);
+  if (static_cast<long>(target.name.size()) > target.place.name_max) {
     return Failed(std::move(result), WriteFailure::kCannotCreate, ENAMETOOLONG);
   }
 
   // Replacing would split the links.
-  if (target.exists && target.info.st_nlink > 1) {
+  if (target.exists && target.status.links > 1) {
     return WriteInPlace(target, bytes, options, std::move(result));
   }
   return Replace(target, bytes, options, std::move(result));
@@ -703,7 +774,9 @@ std::string OldContentNote(const WriteResult& result) {
     case OldContent::kInBackup:
       return " (its previous content is kept in " + result.backup_path + ")";
     case OldContent::kDamaged:
-      return " (the file may now be incomplete)";
+      return result.no_copy ? " (no copy of its previous content could be made: the file may "
+                              "now be incomplete)"
+                            : " (the file may now be incomplete)";
     case OldContent::kIntact:
       break;
   }

@@ -2,8 +2,6 @@
 // or interrupted save never loses the old content.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -28,19 +26,24 @@ enum class ReadFailure {
   kOutOfMemory,   // no memory for the bytes
 };
 
+// What a path names that is not a regular file, for the message.
+enum class FileKind { kPipe, kDevice, kSocket, kLink, kOther };
+
 struct [[nodiscard]] ReadResult {
   std::string bytes;
   std::optional<ReadFailure> failure;
-  int error = 0;                // errno of the call that failed
-  mode_t mode = 0;              // file type and permissions, when known
-  unsigned long long size = 0;  // the file's size, when known
+  int error = 0;                     // errno of the call that failed
+  FileKind kind = FileKind::kOther;  // with kNotRegular
+  unsigned long long size = 0;       // the file's size, when known
+  unsigned long long limit = 0;      // the limit it was read with
   bool ok() const { return !failure.has_value(); }
 };
 
 // Reads a regular file byte for byte. Anything else (a folder, a named pipe,
-// a device) is refused before it is opened, and a file larger than `limit`
-// before it is read.
-ReadResult ReadWholeFile(const std::string& path, std::size_t limit = kMaxFileBytes);
+// a device; a symbolic link when links are not to be followed) is refused
+// before it is opened, and a file larger than `limit` before it is read.
+ReadResult ReadWholeFile(const std::string& path, std::size_t limit = kMaxFileBytes,
+                         bool follow_links = true);
 
 // What went wrong, for the user, e.g. "Cannot read /t/x.CFG: Permission
 // denied" or "/t/x is a folder, not a test set file" (`kind` names what the
@@ -52,6 +55,8 @@ std::string DescribeReadFailure(const std::string& path, const ReadResult& resul
 std::string ErrorText(int error);
 
 bool FileExists(const std::string& path);
+// A regular file, and not reached through a symbolic link.
+bool IsPlainFile(const std::string& path);
 
 enum class WriteFailure {
   kCannotCreate,  // nothing was written: the file or its temporary file could not be created
@@ -86,6 +91,9 @@ struct [[nodiscard]] WriteResult {
   std::string temporary_in_the_way;
   OldContent old_content = OldContent::kIntact;
   std::string backup_path;
+  // Written in place with no copy of the old content on disk: no folder
+  // would take one (or the file could not be read).
+  bool no_copy = false;
   bool ok() const { return !failure.has_value(); }
   // The file exists and writing it was refused by permissions or a read-only
   // file system.
@@ -99,15 +107,19 @@ using WriteLimiter = std::function<std::size_t(std::size_t offset, std::size_t w
 struct WriteOptions {
   WriteLimiter limiter;
   // A fixed name for the temporary file beside the file (the settings file
-  // has one). It is created exclusively, never through a link; a stale
-  // regular file of that name is removed first. Empty: an unnamed temporary
-  // file where the system has them, else a random name.
+  // has one). It is never opened through a link; the program that holds its
+  // lock writes it, and one that no running program holds is taken over.
+  // Empty: an unnamed temporary file where the system has them, else a
+  // random name.
   std::string_view temporary_name;
   // Test hooks: false takes the random-name road as on systems without
   // unnamed temporary files; `undo_limiter` limits the writes that put the
   // old content back after a failed write in place.
   bool unnamed_temporary = true;
   WriteLimiter undo_limiter;
+  // False: a symbolic link at the path is replaced, never followed (the
+  // program's own folders).
+  bool follow_links = true;
 };
 
 // Saves `bytes` as the content of `path` so that a failure at any point
@@ -117,14 +129,20 @@ struct WriteOptions {
 // - A named pipe, device or other special file is written straight into,
 //   never replaced.
 // - A regular file is written to a temporary file beside it, flushed and
-//   renamed over it, keeping its owner, group and mode. When that cannot
-//   keep the file as it was (several hard links, an owner or group the
-//   process may not give) or the folder refuses (no write permission, a
-//   sticky folder), the file is written in place after a backup copy beside
-//   it (where the folder allows one); a failed write in place puts the old
-//   content back.
+//   renamed over it, keeping its owner, group and mode. With a fixed
+//   temporary name, one program at a time holds it (an advisory lock from
+//   its creation to the rename).
+// - When replacing cannot keep the file as it was (several hard links, an
+//   owner or group the process may not give) or the folder refuses (no
+//   write permission, a sticky folder), the file is written in place, made
+//   recoverable (interrupted_save.h): its old content is first copied
+//   beside it, or where the folder refuses, to the user's backup folder,
+//   with a record naming both; a finished save removes them, a failed one
+//   puts the old content back. Only where no copy can be made anywhere is
+//   it written as a plain open for writing would (`no_copy`).
 // - Leftover temporary files of earlier saves that were killed, older than a
-//   day, are removed from the folder.
+//   day, and backup copies whose records show them no longer needed are
+//   removed from the folder.
 // A file that may not be written is refused (kCannotCreate), as opening it
 // for writing would be.
 WriteResult WriteFileSafely(const std::string& path, std::string_view bytes,

@@ -111,4 +111,29 @@ void DropRecordSeparators(std::string& text) {
   std::erase_if(text, IsRecordSeparator);
 }
 
+std::string ShowControlCharacters(std::string_view cp1252, bool keep_line_layout) {
+  std::string shown;
+  shown.reserve(cp1252.size());
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : cp1252) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool layout = c == '\t' || c == '\n' || c == '\r';
+    const bool c1 = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    const bool escaped = (byte < 0x20 && !(layout && keep_line_layout)) || byte == 0x7F || c1;
+    if (escaped) {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string ShortenedName(std::string_view name, std::size_t limit) {
+  if (name.size() <= limit) return std::string(name);
+  return std::string(name.substr(0, limit)) + "...";
+}
+
 }  // namespace t7366

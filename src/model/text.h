@@ -22,6 +22,15 @@ inline constexpr std::string_view kFiveTabs = "\t\t\t\t\t";
 // that nothing is lost.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 
+// Windows-1252 text with its control characters shown, for a terminal or a
+// message: C0 controls, DEL and the bytes that map to C1 controls (see
+// above) become "\x1b"-style escapes. TAB, LF and CR stay where
+// `keep_line_layout` is set.
+std::string ShowControlCharacters(std::string_view cp1252, bool keep_line_layout);
+
+// A name for a message: at most `limit` bytes, cut with "..." after it.
+std::string ShortenedName(std::string_view name, std::size_t limit = 200);
+
 // UTF-8 to Windows-1252. A character that Windows-1252 cannot hold, and any
 // malformed UTF-8 sequence, becomes '?'.
 std::string Utf8ToCp1252(std::string_view utf8);

@@ -130,6 +130,22 @@ TEST_F(CliDownloadTest, TheWholeScriptIsSentAndDrained) {
 
 // COM1..COM4 name their device: the environment first, then the device
 // stored for that COM number, then the platform's default.
+// A device given relative to the current folder is the one opened, never a
+// device of that name under /dev.
+TEST_F(CliDownloadTest, ARelativeDevicePathIsTheFileOpened) {
+  SimTester tester;
+  ASSERT_TRUE(tester.ready());
+  fs::create_directories(dir_ / "ports");
+  fs::create_symlink(tester.port(), dir_ / "ports" / "ttyA");
+  const ToolRun run = Tool({"--download", "ports/ttyA", example_});
+  EXPECT_EQ(0, run.status) << run.err;
+  const std::string script = Slurp(dir_ / "CABLE_AIR.DLD");
+  EXPECT_EQ(script, tester.WaitForReceived(script.size(), milliseconds(5000)));
+  fs::create_symlink(tester.port(), dir_ / "ttyA");
+  const ToolRun bare = Tool({"--download", "ttyA", example_});
+  EXPECT_EQ(0, bare.status) << bare.err;
+}
+
 TEST_F(CliDownloadTest, AComNumberIsResolvedAndNamedWithItsDevice) {
   SimTester tester;
   ASSERT_TRUE(tester.ready());
@@ -336,9 +352,15 @@ TEST(CliDownloadOptionsTest, Parsing) {
        "software flow control (XON/XOFF) cannot carry the encoded script, whose bytes include "
        "XON and XOFF; use --flow none or --flow hardware"},
       {{"--download", "COM1", "--timeout", "0", "x.CFG"},
-       "option --timeout needs a number of seconds above 0, not 0"},
+       "option --timeout needs a number of seconds from 0.1 to 86400, not 0"},
       {{"--download", "COM1", "--timeout", "soon", "x.CFG"},
-       "option --timeout needs a number of seconds above 0, not soon"},
+       "option --timeout needs a number of seconds from 0.1 to 86400, not soon"},
+      {{"--download", "COM1", "--timeout", "1e-9", "x.CFG"},
+       "option --timeout needs a number of seconds from 0.1 to 86400, not 1e-9"},
+      {{"--download", "COM1", "--timeout", "0.09", "x.CFG"},
+       "option --timeout needs a number of seconds from 0.1 to 86400, not 0.09"},
+      {{"--download", "COM1", "--timeout", "86401", "x.CFG"},
+       "option --timeout needs a number of seconds from 0.1 to 86400, not 86401"},
       {{"--download", "COM1", "--timeout"}, "option --timeout needs a value"},
       {{"--baud", "9600", "x.CFG"},
        "options --baud, --flow, --timeout and --download-with-errors need --download"},

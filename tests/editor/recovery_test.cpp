@@ -27,7 +27,12 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST(RecoveryNoteTest, ReadsBackWhatItWrites) {
-  const RecoveryNote notes[] = {{"/home/tech/CABLE_AIR.CFG", "Final Cable Check"}, {"", ""}};
+  // Any path reads back exactly: one with a newline would otherwise be cut
+  // and the restored set saved somewhere else.
+  const RecoveryNote notes[] = {{"/home/tech/CABLE_AIR.CFG", "Final Cable Check"},
+                                {"", ""},
+                                {"/home/tech/x\n/etc/passwd", "two\nlines"},
+                                {std::string("/t/nul\0.CFG", 11), "T"}};
   for (const RecoveryNote& note : notes) {
     const std::optional<RecoveryNote> read = ParseRecoveryNote(SerializeRecoveryNote(note));
     ASSERT_TRUE(read.has_value());
@@ -38,9 +43,20 @@ TEST(RecoveryNoteTest, ReadsBackWhatItWrites) {
 
 TEST(RecoveryNoteTest, RefusesWhatIsNotANote) {
   for (const char* bytes : {"", "T7366 RECOVERY 1\n", "T7366 RECOVERY 1\n/a/b.CFG",
-                            "\"TARNVIK 7x50 GSM Tester File\"\r\n"}) {
+                            "\"TARNVIK 7x50 GSM Tester File\"\r\n", "T7366 RECOVERY 2\n",
+                            "T7366 RECOVERY 2\n8:/a/b.CFG\n", "T7366 RECOVERY 2\n9:/a/b.CFG\n1:x\n",
+                            "T7366 RECOVERY 2\n8:/a/b.CFG\n1:x\nmore"}) {
     EXPECT_FALSE(ParseRecoveryNote(bytes).has_value()) << bytes;
   }
+}
+
+// Notes of earlier versions, a line each, are still read.
+TEST(RecoveryNoteTest, ReadsNotesOfEarlierVersions) {
+  const std::optional<RecoveryNote> note =
+      ParseRecoveryNote("T7366 RECOVERY 1\n/home/tech/CABLE_AIR.CFG\nFinal Cable Check\n");
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ("/home/tech/CABLE_AIR.CFG", note->file_name);
+  EXPECT_EQ("Final Cable Check", note->set_name);
 }
 
 TEST(RecoveryQuestionTest, NamesTheFileOrTheSet) {
@@ -49,8 +65,12 @@ TEST(RecoveryQuestionTest, NamesTheFileOrTheSet) {
     const char* question;
   };
   const Case cases[] = {
+      // The whole path: a note naming another folder shows it.
       {{"/home/tech/sets/CABLE_AIR.CFG", "Final"},
-       "Restore unsaved changes to CABLE_AIR.CFG from 10:42?"},
+       "Restore unsaved changes to /home/tech/sets/CABLE_AIR.CFG from 10:42?"},
+      {{"/home/tech/x\n/etc/passwd", "Final"},
+       "Restore unsaved changes to /home/tech/x\\x0a/etc/passwd from 10:42?"},
+      {{"", "Final\x1b]0;x\x07"}, "Restore unsaved changes to Final\\x1b]0;x\\x07 from 10:42?"},
       {{"", "Final Cable Check"}, "Restore unsaved changes to Final Cable Check from 10:42?"},
       {{"", ""}, "Restore unsaved changes to Untitled from 10:42?"},
   };
@@ -115,6 +135,30 @@ TEST_F(RecoveryTest, ARestoredSetKeepsTheOriginalNameAndIsModified) {
   EXPECT_EQ(note.file_name, next.set.file_name);
   EXPECT_EQ(note.file_name, next.caption);
   EXPECT_TRUE(next.set.modified);
+}
+
+// A recovery file that is a link restores nothing, whatever it points at;
+// a link where the recovery file is written is replaced, not followed.
+TEST_F(RecoveryTest, LinksInTheRecoveryFolderAreNeverFollowed) {
+  const std::string secret = (dir_ / "secret.CFG").string();
+  std::filesystem::copy_file(kExamples + "/CABLE_AIR.CFG", secret);
+  std::filesystem::create_symlink(secret, dir_ / "4.CFG");
+  FakeUiServices ui;
+  MainForm next = MakeMainForm(ui);
+  Form_Load(next, "", kExamples);
+  EXPECT_FALSE(RestoreRecoveredSet(next, (dir_ / "4.CFG").string(), RecoveryNote{"/t/x.CFG", ""}));
+  EXPECT_EQ(
+      (std::vector<std::string>{"message [] OK: The recovery file " + (dir_ / "4.CFG").string() +
+                                " is not a plain file and was not restored"}),
+      ui.Take());
+  EXPECT_TRUE(next.set.rows.empty());
+
+  const std::string before = ReadAll(secret);
+  std::filesystem::create_symlink(secret, dir_ / "5.note");
+  ASSERT_TRUE(
+      WriteRecoveryFiles(form_, (dir_ / "5.CFG").string(), (dir_ / "5.note").string()).ok());
+  EXPECT_EQ(before, ReadAll(secret));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "5.note"));
 }
 
 TEST_F(RecoveryTest, ARecoveryFileThatCannotBeReadNamesNothing) {

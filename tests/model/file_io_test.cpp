@@ -17,6 +17,7 @@
 
 #include "model/cfg_file.h"
 #include "support/child_process.h"
+#include "support/data_home.h"
 #include "support/temp_dir.h"
 
 namespace t7366 {
@@ -422,7 +423,8 @@ TEST_P(SavePathTest, FailedUndoOfAWriteInPlaceSaysWhereTheOldContentIs) {
                 result.backup_path + ")",
             DescribeWriteFailure(path, result));
 
-  // Without a folder to hold a backup, the old content was only in memory.
+  // Without a folder to hold a backup (the user's data folder cannot be made
+  // either), the old content was only in memory.
   const std::string folder = dir_.Path("locked");
   fs::create_directories(folder);
   TempDir::Write(folder + "/x.CFG", old_bytes);
@@ -430,14 +432,17 @@ TEST_P(SavePathTest, FailedUndoOfAWriteInPlaceSaysWhereTheOldContentIs) {
   ::chmod(folder.c_str(), 0555);
   const test::ChildOutcome outcome = RunInChild(
       [&] {
+        ::setenv("XDG_DATA_HOME", (folder + "/no-data").c_str(), 1);
+        ::setenv("TMPDIR", (folder + "/no-temporary").c_str(), 1);
         const WriteResult locked = WriteFileSafely(folder + "/x.CFG", Content(4), options);
         return DescribeWriteFailure(folder + "/x.CFG", locked);
       },
       {.as_other_user = true});
   ::chmod(folder.c_str(), 0755);
-  EXPECT_EQ(
-      "Cannot write " + folder + "/x.CFG: No space left on device (the file may now be incomplete)",
-      outcome.text);
+  EXPECT_EQ("Cannot write " + folder +
+                "/x.CFG: No space left on device (no copy of its previous content could be made: "
+                "the file may now be incomplete)",
+            outcome.text);
 }
 
 // A save killed while it writes leaves no temporary file with an unnamed

@@ -1,6 +1,10 @@
 #include "model/settings_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -301,6 +305,98 @@ TEST_F(SettingsFileTest, UnreadableFileSaysWhy) {
   const test::ChildOutcome outcome = test::RunInChild(
       [&] { return ReadSettingsFile(dir_.str()).error.value_or(""); }, {.as_other_user = true});
   EXPECT_EQ("Cannot read " + Ini() + ": Permission denied", outcome.text);
+}
+
+// Two programs rewriting the settings at once: one at a time holds the
+// temporary, so every save succeeds and a reader alongside always finds a
+// whole file.
+TEST_F(SettingsFileTest, TwoProgramsSavingAtOnceLoseNothing) {
+  std::string templates;
+  for (int i = 0; i < 20; ++i) templates += Line(W("Template " + std::to_string(i) + "·•••"));
+  const std::string old = Line(kHeader + "1111262" + "01: shared") + templates;
+  TempDir::Write(Ini(), old);
+  const auto saver = [&](int port) {
+    return [&, port] {
+      std::string failures;
+      for (int i = 0; i < 150; ++i) {
+        TestSetState values;
+        values.com_port = port;
+        if (const FileResult saved = WriteSettingsFile(dir_.str(), values); !saved.ok()) {
+          failures += *saved.error + "\n";
+        }
+      }
+      return failures;
+    };
+  };
+  std::vector<pid_t> savers;
+  std::vector<int> pipes;
+  for (const int port : {2, 3}) {
+    int fds[2];
+    ASSERT_EQ(0, ::pipe(fds));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      const std::string text = saver(port)();
+      (void)!::write(fds[1], text.data(), text.size());
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    savers.push_back(pid);
+    pipes.push_back(fds[0]);
+  }
+  // Reads alongside until both are done.
+  int reads = 0;
+  int broken = 0;
+  for (bool running = true; running;) {
+    const SettingsReadResult read = ReadSettingsFile(dir_.str());
+    ++reads;
+    if (read.error || read.data.templates.size() != 20) ++broken;
+    running = false;
+    for (const pid_t pid : savers) running = running || ::waitpid(pid, nullptr, WNOHANG) == 0;
+  }
+  for (const int fd : pipes) {
+    std::string failures;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) failures.append(buffer, n);
+    ::close(fd);
+    EXPECT_EQ("", failures);
+  }
+  EXPECT_EQ(0, broken) << "of " << reads << " reads";
+  EXPECT_FALSE(TempDir::Exists(Temp()));
+  EXPECT_EQ(20u, ReadSettingsFile(dir_.str()).data.templates.size());
+}
+
+// A temporary that a running program holds is never taken from it; one that
+// a killed program left is taken over.
+TEST_F(SettingsFileTest, HeldTemporaryIsWaitedForAndALeftOneTakenOver) {
+  const std::string old = Line(kHeader + "1111262" + "01: x") + Line(W("New Test·•••"));
+  TempDir::Write(Ini(), old);
+  TempDir::Write(Temp(), "left by a killed program");
+  ASSERT_TRUE(WriteSettingsFile(dir_.str(), TestSetState{}).ok());
+  EXPECT_FALSE(TempDir::Exists(Temp()));
+
+  TempDir::Write(Temp(), "half written");
+  const int held = ::open(Temp().c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(0, ::flock(held, LOCK_EX));
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(held);  // the lock stays the parent's
+    TestSetState values;
+    values.com_port = 4;
+    ::_exit(WriteSettingsFile(dir_.str(), values).ok() ? 0 : 1);
+  }
+  ::usleep(300 * 1000);
+  EXPECT_EQ(0, ::waitpid(pid, nullptr, WNOHANG)) << "it waits for the holder";
+  EXPECT_EQ("half written", TempDir::Read(Temp())) << "the holder's file is untouched";
+  ::close(held);
+  int status = 0;
+  ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(4, ReadSettingsFile(dir_.str()).data.com_port.value_or(0));
+  EXPECT_FALSE(TempDir::Exists(Temp()));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // Unsaved work survives a kill: a real tarnvik-editor process holds unsaved
 // changes, writes them to its recovery file and is killed; the next start
 // (a window in this process, over the same data folder) offers them.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <random>
 
 #include "main_window_fixture.h"
 #include "ui/main/recovery_files.h"
@@ -60,13 +66,16 @@ struct RecoveryKillTest : DataHome, test::MainWindowFixture {
   // Starts the editor over left work of a program gone before it (the
   // example with another name), which it restores: its test set is then
   // unsaved, and it keeps it in its own recovery file at once.
-  void StartEditorWithUnsavedWork() {
+  void LeaveWork() {
     unsaved = ReadFile(original);
     unsaved.replace("Final Cable Check", "Unsaved work");
     WriteFile(folder + "/gone.CFG", unsaved);
+    // A note as earlier versions wrote it.
     WriteFile(folder + "/gone.note",
               "T7366 RECOVERY 1\n" + original.toLocal8Bit() + "\nUnsaved work\n");
+  }
 
+  void StartEditor() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", home.path());
@@ -78,6 +87,11 @@ struct RecoveryKillTest : DataHome, test::MainWindowFixture {
     editor.setWorkingDirectory(QString::fromStdString(dir.string()));
     editor.start(TARNVIK_EDITOR_PATH, {});
     ASSERT_TRUE(editor.waitForStarted());
+  }
+
+  void StartEditorWithUnsavedWork() {
+    LeaveWork();
+    StartEditor();
     // Its own file in place of the one it restored.
     for (int waited = 0; waited < 20000; waited += 50) {
       const QStringList sets = SetsIn(folder);
@@ -97,7 +111,7 @@ struct RecoveryKillTest : DataHome, test::MainWindowFixture {
     EXPECT_EQ(QProcess::CrashExit, editor.exitStatus());
     EXPECT_TRUE(QFileInfo::exists(editor_set)) << "the kill leaves the recovery file";
     EXPECT_TRUE(QString::fromLocal8Bit(editor.readAllStandardError())
-                    .contains("Restore unsaved changes to CABLE_AIR.CFG from "));
+                    .contains("Restore unsaved changes to " + original + " from "));
   }
 
   // The next start, answering the offer with `answer`.
@@ -107,7 +121,7 @@ struct RecoveryKillTest : DataHome, test::MainWindowFixture {
     window.form().AboutShown = true;
     window.Start("", dir.string() + "/");
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("Restore unsaved changes to CABLE_AIR.CFG from " + time + "?", seen[0].text);
+    EXPECT_EQ("Restore unsaved changes to " + original + " from " + time + "?", seen[0].text);
     EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, seen[0].buttons);
     EXPECT_FALSE(QFileInfo::exists(editor_set)) << "the killed program's file is taken";
   }
@@ -147,12 +161,102 @@ TEST_F(RecoveryKillTest, NoDiscardsIt) {
   EXPECT_TRUE(SetsIn(folder).isEmpty());
 }
 
+// Killed at random moments within 0.8 s of the answer Yes, the editor never
+// loses the work it was restoring: it is in the folder under the old name or
+// its own.
+TEST_F(RecoveryKillTest, KillsRightAfterTheRestoreKeepTheWork) {
+  std::mt19937 random(7366);
+  std::uniform_int_distribution<int> moment(0, 800);
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("*.CFG"), QStringLiteral("*.note")}, QDir::Files)) {
+      QFile::remove(folder + "/" + name);
+    }
+    LeaveWork();
+    StartEditor();
+    QByteArray said;
+    editor.setReadChannel(QProcess::StandardError);
+    for (int waited = 0; waited < 20000 && !said.contains("Restore unsaved changes"); waited += 5) {
+      editor.waitForReadyRead(5);
+      said += editor.readAllStandardError();
+    }
+    ASSERT_TRUE(said.contains("Restore unsaved changes"));
+    QThread::msleep(static_cast<unsigned long>(moment(random)));
+    editor.kill();
+    ASSERT_TRUE(editor.waitForFinished());
+    bool kept = false;
+    for (const QString& set : SetsIn(folder))
+      kept = kept || ReadFile(folder + "/" + set) == unsaved;
+    EXPECT_TRUE(kept) << SetsIn(folder).join(' ').toStdString();
+    // And it is offered again, once.
+    RecoveryFiles next;
+    const std::vector<LeftWork> left = next.FindLeftWork();
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ(original.toStdString(), left[0].note.file_name);
+  }
+}
+
 TEST_F(RecoveryKillTest, TheWorkOfARunningProgramIsNotOffered) {
   StartEditorWithUnsavedWork();
   RecoveryFiles mine;
   EXPECT_TRUE(mine.FindLeftWork().empty()) << "its lock is held";
   KillEditor();
   EXPECT_EQ(1u, mine.FindLeftWork().size());
+}
+
+// What the folder holds besides work: things a crash, a kill or a hostile
+// hand left. Nothing of it is fatal, nothing follows a link, nothing
+// unbounded is read.
+struct RecoveryFolderTest : DataHome, ::testing::Test {
+  void SetUp() override {
+    folder = RecoveryFiles::Folder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+  }
+  // A lock file of an instance that is gone: a child takes it and exits.
+  void LeaveStaleLock(const QString& id) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      QLockFile lock(folder + "/" + id + ".lock");
+      ::_exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(folder + "/" + id + ".lock"));
+  }
+  QString folder;
+};
+
+TEST_F(RecoveryFolderTest, OddFilesAreSkippedAndLeftoversOfGoneInstancesRemoved) {
+  const QByteArray set = ReadFile(QStringLiteral(EXAMPLES_DIR "/CABLE_AIR.CFG"));
+  // A note of 64 GB (sparse) beside good work: the work is offered without it.
+  WriteFile(folder + "/huge.CFG", set);
+  {
+    QFile note(folder + "/huge.note");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(note.resize(qint64{64} << 30));
+  }
+  // A recovery file that is a link to someone else's file.
+  ASSERT_TRUE(QFile::link(QStringLiteral(EXAMPLES_DIR "/CABLE_AIR.CFG"), folder + "/link.CFG"));
+  // A note whose set is gone (a restore killed after writing it).
+  WriteFile(folder + "/orphan.note", "T7366 RECOVERY 1\n/t/x.CFG\nx\n");
+  // Locks of instances that are gone, with and without work.
+  LeaveStaleLock("gone1");
+  LeaveStaleLock("huge");
+
+  RecoveryFiles mine;
+  const std::vector<LeftWork> left = mine.FindLeftWork();
+  ASSERT_EQ(1u, left.size());
+  EXPECT_EQ(folder + "/huge.CFG", left[0].set_path);
+  EXPECT_EQ("", left[0].note.file_name) << "the oversized note is skipped";
+  EXPECT_TRUE(QFileInfo(folder + "/link.CFG").isSymLink()) << "skipped, not followed";
+  EXPECT_FALSE(QFileInfo::exists(folder + "/orphan.note"));
+  EXPECT_FALSE(QFileInfo::exists(folder + "/gone1.lock"));
+  EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser,
+            QFileInfo(folder).permissions());
 }
 
 }  // namespace

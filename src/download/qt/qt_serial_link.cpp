@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -111,18 +112,29 @@ LinkResult QtSerialLink::Open(const std::string& device, const LinkSettings& set
   device_ = device;
   LinkResult result;
 #if !defined(Q_OS_WIN)
-  if (std::optional<LinkError> error = CheckDevice(device)) {
+  // The serial library takes a name such as "ttyA" for /dev/ttyA: a path
+  // relative to the current folder is made whole, so that the file checked
+  // is the file opened.
+  std::string path = device;
+  if (!path.empty() && path.front() != '/') {
+    std::error_code no_folder;
+    const std::filesystem::path whole = std::filesystem::absolute(path, no_folder);
+    if (!no_folder) path = whole.string();
+  }
+  if (std::optional<LinkError> error = CheckDevice(path)) {
     result.error = std::move(error);
     return result;
   }
+#else
+  const std::string& path = device;
 #endif
   opening_ = true;
-  port_.setPortName(QString::fromLocal8Bit(device.data(), static_cast<qsizetype>(device.size())));
+  port_.setPortName(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
   if (!port_.open(QIODevice::ReadWrite)) {
     result.error = ErrorOf(FaultOfOpenError(port_.error()), port_.errorString());
 #if !defined(Q_OS_WIN)
     if (port_.error() == QSerialPort::PermissionError)
-      result.error->fault = FaultOfRefusedOpen(device);
+      result.error->fault = FaultOfRefusedOpen(path);
 #endif
     opening_ = false;
     return result;

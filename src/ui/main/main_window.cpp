@@ -43,6 +43,7 @@
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "editor/interlocks.h"
+#include "editor/interrupted_saves.h"
 #include "editor/menu_commands.h"
 #include "editor/recovery.h"
 #include "editor/undo_history.h"
@@ -895,15 +896,25 @@ void MainWindow::OfferLeftWork() {
     bool restored = false;
     Act("Restore", [&] {
       if (!AskSaveIfModified(form_, "Restore")) return;
-      restored = RestoreRecoveredSet(form_, FromQt(work.set_path), work.note);
+      // Taken over, never removed before this window's copy exists: a kill
+      // at any moment leaves the work in the folder.
+      if (!recovery_->TakeOver(work)) {
+        MessageBoxSpec failed;
+        failed.text = "The unsaved changes in " + PathBytes(work.set_path) +
+                      " could not be taken over; they are offered again at the next start";
+        services_.ShowMessage(failed);
+        return;
+      }
+      restored = RestoreRecoveredSet(form_, PathBytes(work.set_path), work.note);
+      if (!restored) recovery_->KeepForNextStart();
     });
     if (!restored) continue;
-    RecoveryFiles::Remove(work);
     // Kept again at once, as this program's own.
     Autosave();
     // One set at a time: the rest are offered at the next start.
     break;
   }
+  Act("Restore", [&] { OfferAllInterruptedSaves(form_); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -7,13 +7,15 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
-
-#include "ui/common/qt_text.h"
+#include <filesystem>
+#include <system_error>
 
 namespace t7366::ui {
 namespace {
 
 constexpr int kDefaultAutosaveMs = 2 * 60 * 1000;
+// A note holds two paths: anything larger is not one of ours.
+constexpr std::size_t kMaxRecoveryNoteBytes = 64 << 10;
 
 QString LockPath(const QString& folder, const QString& id) {
   return folder + QStringLiteral("/") + id + QStringLiteral(".lock");
@@ -27,6 +29,10 @@ std::unique_ptr<QLockFile> MakeLock(const QString& path) {
 }
 
 }  // namespace
+
+std::string PathBytes(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
 
 int AutosaveInterval() {
   bool ok = false;
@@ -43,13 +49,22 @@ RecoveryFiles::RecoveryFiles()
     : folder_(Folder()),
       id_(QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-") +
           QString::number(QDateTime::currentMSecsSinceEpoch())) {
-  if (QDir().mkpath(folder_)) {
+  MakeFolder();
+  if (QFileInfo(folder_).isDir()) {
     lock_ = MakeLock(LockPath(folder_, id_));
     if (!lock_->tryLock(0)) lock_.reset();
   }
 }
 
 RecoveryFiles::~RecoveryFiles() = default;
+
+void RecoveryFiles::MakeFolder() const {
+  // The user's unsaved work: nobody else's to read.
+  if (QDir().mkpath(folder_)) {
+    QFile::setPermissions(folder_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+}
 
 QString RecoveryFiles::PathOf(const QString& suffix) const {
   return folder_ + QStringLiteral("/") + id_ + suffix;
@@ -62,28 +77,68 @@ QString RecoveryFiles::SetPath() const {
 std::vector<LeftWork> RecoveryFiles::FindLeftWork() const {
   std::vector<LeftWork> found;
   const QString& folder = folder_;
-  const QFileInfoList sets =
-      QDir(folder).entryInfoList({QStringLiteral("*.CFG")}, QDir::Files, QDir::Time);
-  for (const QFileInfo& set : sets) {
-    const QString id = set.completeBaseName();
-    if (id == id_) continue;
+  const auto path_of = [&](const QString& id, const char* suffix) {
+    return folder + QStringLiteral("/") + id + QLatin1String(suffix);
+  };
+  const auto odd = [](const QString& path, const std::string& why) {
+    std::fprintf(stderr, "tarnvik-editor: the recovery file %s was skipped: %s\n",
+                 PathBytes(path).c_str(), why.c_str());
+  };
+  // Every instance that left something: its set, its note or its lock.
+  QStringList ids;
+  const QStringList names = QDir(folder).entryList(
+      {QStringLiteral("*.CFG"), QStringLiteral("*.note"), QStringLiteral("*.lock")},
+      QDir::Files | QDir::System | QDir::Hidden | QDir::NoSymLinks | QDir::AllEntries |
+          QDir::NoDotAndDotDot);
+  for (const QString& name : names) {
+    const QString id = name.left(name.lastIndexOf(QLatin1Char('.')));
+    if (id != id_ && !ids.contains(id)) ids.push_back(id);
+  }
+  for (const QString& id : ids) {
     LeftWork work;
     work.lock = MakeLock(LockPath(folder, id));
     // Held: its program still runs.
     if (!work.lock->tryLock(0)) continue;
-    work.set_path = set.filePath();
-    work.note_path = folder + QStringLiteral("/") + id + QStringLiteral(".note");
-    work.saved = set.lastModified();
-    QFile note(work.note_path);
-    std::optional<RecoveryNote> read;
-    if (note.open(QIODevice::ReadOnly)) {
-      const QByteArray bytes = note.readAll();
-      read = ParseRecoveryNote(
-          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    work.set_path = path_of(id, ".CFG");
+    work.note_path = path_of(id, ".note");
+    const std::string set_path = PathBytes(work.set_path);
+    const std::string note_path = PathBytes(work.note_path);
+    const bool has_set = QFileInfo(work.set_path).exists() || QFileInfo(work.set_path).isSymLink();
+    const bool has_note =
+        QFileInfo(work.note_path).exists() || QFileInfo(work.note_path).isSymLink();
+    if (!has_set) {
+      // Nothing to offer: a note without its test set (a restore killed
+      // half-way leaves one beside the set it took over) and the lock go.
+      if (has_note) QFile::remove(work.note_path);
+      work.lock->unlock();
+      continue;
     }
-    work.note = read.value_or(RecoveryNote{});
+    if (!IsPlainFile(set_path)) {
+      odd(work.set_path, "it is not a plain file");
+      continue;
+    }
+    if (const ReadResult size = ReadWholeFile(set_path, 0, false);
+        size.failure && *size.failure == ReadFailure::kTooLarge && size.size > kMaxFileBytes) {
+      odd(work.set_path, "it is larger than a test set file may be");
+      continue;
+    }
+    work.saved = QFileInfo(work.set_path).lastModified();
+    if (has_note) {
+      const ReadResult note = ReadWholeFile(note_path, kMaxRecoveryNoteBytes, false);
+      std::optional<RecoveryNote> read;
+      if (note.ok()) read = ParseRecoveryNote(note.bytes);
+      if (read) {
+        work.note = std::move(*read);
+      } else {
+        // The work is still offered, without the name of its file.
+        odd(work.note_path, note.ok() ? std::string("it is not a recovery note")
+                                      : DescribeReadFailure(note_path, note, "recovery note"));
+      }
+    }
     found.push_back(std::move(work));
   }
+  std::sort(found.begin(), found.end(),
+            [](const LeftWork& a, const LeftWork& b) { return a.saved > b.saved; });
   return found;
 }
 
@@ -93,12 +148,35 @@ void RecoveryFiles::Remove(LeftWork& work) {
   if (work.lock) work.lock->unlock();
 }
 
+bool RecoveryFiles::TakeOver(LeftWork& work) {
+  MakeFolder();
+  const std::string own_set = PathBytes(SetPath());
+  WriteOptions options;
+  options.follow_links = false;
+  // The note first, under this instance's name: until the set follows, the
+  // left work stays whole under its own.
+  if (!WriteFileSafely(PathBytes(PathOf(QStringLiteral(".note"))), SerializeRecoveryNote(work.note),
+                       options)
+           .ok()) {
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(PathBytes(work.set_path), own_set, error);
+  if (error) return false;
+  written_ = true;
+  QFile::remove(work.note_path);
+  if (work.lock) work.lock->unlock();
+  work.set_path = SetPath();
+  work.note_path = PathOf(QStringLiteral(".note"));
+  return true;
+}
+
 void RecoveryFiles::Save(const MainForm& form) {
   if (!form.set.modified) return;
   const QString set_path = SetPath();
   const QString note_path = PathOf(QStringLiteral(".note"));
-  QDir().mkpath(folder_);
-  const FileResult written = WriteRecoveryFiles(form, FromQt(set_path), FromQt(note_path));
+  MakeFolder();
+  const FileResult written = WriteRecoveryFiles(form, PathBytes(set_path), PathBytes(note_path));
   if (written.ok()) {
     written_ = true;
     warned_ = false;

@@ -14,6 +14,10 @@
 
 namespace t7366::ui {
 
+// A path of the recovery folder as the file system has it (the core's texts
+// are Windows-1252; the user's data folder may hold any character).
+std::string PathBytes(const QString& path);
+
 // How often unsaved work is written, in milliseconds: two minutes, or the
 // environment's T7366_AUTOSAVE_MS (for tests).
 int AutosaveInterval();
@@ -39,10 +43,21 @@ class RecoveryFiles {
   // instance keeps the one of its start.
   static QString Folder();
 
-  // The work of instances that are gone, newest first.
+  // The work of instances that are gone, newest first. On the way, the lock
+  // files of gone instances that left nothing are removed, and so are notes
+  // left without their test set; files that are odd (too large, links, not
+  // files) are said once on standard error and skipped.
   std::vector<LeftWork> FindLeftWork() const;
   // Removes a left work's files and its lock.
   static void Remove(LeftWork& work);
+  // Makes a left work this instance's own: its note is written as this
+  // instance's, then its test set renamed to this instance's recovery file,
+  // so that the work is in the folder under one name or the other whenever
+  // the program ends. False (nothing lost) when that fails.
+  bool TakeOver(LeftWork& work);
+  // A taken-over set that could not be restored stays in the folder, to be
+  // offered again by the next start.
+  void KeepForNextStart() { written_ = false; }
 
   // Writes the test set to this instance's recovery file when it has
   // unsaved changes; tells once on standard error when that fails.
@@ -54,6 +69,7 @@ class RecoveryFiles {
 
  private:
   QString PathOf(const QString& suffix) const;
+  void MakeFolder() const;
 
   QString folder_;
   QString id_;
