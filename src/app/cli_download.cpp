@@ -1,38 +1,26 @@
 #include "app/cli_download.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
+#include "app/cli_serial.h"
 #include "app/terminal_text.h"
 #include "compiler/script_file.h"
 #include "download/download_messages.h"
 #include "download/flow_control.h"
 #include "download/port_share.h"
-#include "download/qt/port_settings_store.h"
-#include "download/qt/qt_serial_link.h"
-#include "download/qt/transfer_runner.h"
 #include "editor/menu_commands.h"
 #include "model/file_io.h"
 #include "model/settings_file.h"
 #include "model/text.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
 
 constexpr int kDefaultBaud = 19200;
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-// The first Ctrl-C asks for a clean cancel; the next one ends the program.
-extern "C" void OnInterrupt(int) {
-  g_interrupted = 1;
-  std::signal(SIGINT, SIG_DFL);
-}
 
 void Say(const std::string& text) {
   PrintText(stderr, "tarnvik-compile: " + text + "\n");
@@ -41,10 +29,9 @@ void Say(const std::string& text) {
 // The baud rate of the settings file in the current folder, as the editor
 // would start with it.
 std::optional<int> SettingsBaud() {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  if (error) return std::nullopt;
-  const SettingsReadResult settings = ReadSettingsFile(folder.string());
+  const std::optional<std::string> folder = CurrentFolder();
+  if (!folder) return std::nullopt;
+  const SettingsReadResult settings = ReadSettingsFile(*folder);
   if (!settings.data.baud_rate_index) return std::nullopt;
   const int baud = BaudRate(*settings.data.baud_rate_index);
   if (baud == 0) return std::nullopt;
@@ -110,8 +97,9 @@ class ProgressPrinter {
 
 ExitStatus Send(const CliDownloadOptions& options, const std::string& script_name,
                 const std::string& script) {
-  PortSettingsStore store;
-  const ResolvedPort resolved = ResolvePortArgument(options.device, &store, ProcessEnvironment());
+  const std::unique_ptr<CliSerial> serial = MakeCliSerial();
+  const ResolvedPort resolved =
+      ResolvePortArgument(options.device, &serial->Devices(), ProcessEnvironment());
   const SerialPortId& port = resolved.port;
   if (resolved.source != DeviceSource::kGiven) Say(DescribeResolution(resolved));
 
@@ -128,7 +116,7 @@ ExitStatus Send(const CliDownloadOptions& options, const std::string& script_nam
   if (options.flow) {
     settings.flow = *options.flow;
   } else if (port.com != 0) {
-    settings.flow = store.StoredFlowControl(port.com).value_or(FlowControl::kNone);
+    settings.flow = serial->StoredFlowControl(port.com).value_or(FlowControl::kNone);
   }
   if (!FlowControlAllowed(settings.flow, script)) {
     Say(script_name +
@@ -137,12 +125,7 @@ ExitStatus Send(const CliDownloadOptions& options, const std::string& script_nam
     return ExitStatus::kUsageOrFile;
   }
 
-  static int argc = 1;
-  static char name[] = "tarnvik-compile";
-  static char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
-  QtSerialLink link;
-  PortShare share(link);
+  PortShare share(serial->Link());
   const PortOpenResult open = share.Acquire(PortUser::kDownload, port, settings);
   if (!open.ok()) {
     Say(open.message);
@@ -157,31 +140,13 @@ ExitStatus Send(const CliDownloadOptions& options, const std::string& script_nam
     config.stall_timeout =
         std::chrono::milliseconds(static_cast<long long>(*options.timeout_seconds * 1000 + 0.5));
   }
-  TransferRunner runner(link, port, script, config);
   ProgressPrinter printer;
-  QObject::connect(&runner, &TransferRunner::progressed, [&] { printer.Show(runner.Progress()); });
-  // Nobody is there to answer Wait: a stall ends the transfer.
-  QObject::connect(&runner, &TransferRunner::stalled, [&] { runner.Cancel(); });
-  QObject::connect(&runner, &TransferRunner::finished, &app, &QCoreApplication::quit,
-                   Qt::QueuedConnection);
-
-  g_interrupted = 0;
-  const auto previous = std::signal(SIGINT, OnInterrupt);
-  // A program started with Ctrl-C ignored (a background job) keeps it so.
-  if (previous == SIG_IGN) std::signal(SIGINT, SIG_IGN);
-  QTimer interrupt_check;
-  QObject::connect(&interrupt_check, &QTimer::timeout, [&] {
-    if (g_interrupted) runner.Cancel();
-  });
-  interrupt_check.start(50);
-
-  runner.Start();
-  if (runner.state() != TransferState::kFinished) QCoreApplication::exec();
-  interrupt_check.stop();
-  std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+  const InterruptWatch interrupt;
+  const TransferResult result = serial->Run(
+      port, script, config, [&](const TransferProgress& progress) { printer.Show(progress); },
+      [&] { return interrupt.Requested(); });
   printer.Done();
 
-  const TransferResult result = runner.Result();
   Say(result.message);
   share.Release(PortUser::kDownload);
   return result.ok() ? ExitStatus::kSuccess : ExitStatus::kTransferFailed;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "download/flow_control.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
@@ -80,10 +81,18 @@ std::optional<std::string> CheckDownloadOptions(const CliDownloadOptions& downlo
 }
 
 std::string DownloadUsage() {
-  return "  --download DEVICE  after compiling, send the script to the tester on DEVICE:\n"
-         "                   COM1..COM4 (the device of T7366_COM1..T7366_COM4 when set, else\n"
-         "                   the one chosen in the editor's Port Devices, else /dev/ttyS0..3)\n"
-         "                   or a device path such as /dev/ttyUSB0; 8N1\n"
+  // Where COM1..COM4 lead when nothing else was chosen, and what else names a port.
+  const char* const device =
+      CurrentPlatform() == Platform::kWindows
+          ? "  --download DEVICE  after compiling, send the script to the tester on DEVICE:\n"
+            "                   COM1..COM4 (the device of T7366_COM1..T7366_COM4 when set,\n"
+            "                   else the one chosen in the editor's Port Devices, else the\n"
+            "                   port itself) or another port such as COM12; 8N1\n"
+          : "  --download DEVICE  after compiling, send the script to the tester on DEVICE:\n"
+            "                   COM1..COM4 (the device of T7366_COM1..T7366_COM4 when set,\n"
+            "                   else the one chosen in the editor's Port Devices, else\n"
+            "                   /dev/ttyS0..3) or a device path such as /dev/ttyUSB0; 8N1\n";
+  return std::string(device) +
          "  --baud RATE      38400, 19200, 9600 or 4800 (default: the baud rate of ZA7V50.INI\n"
          "                   in the current folder, else 19200)\n"
          "  --flow MODE      none or hardware (RTS/CTS), or software (XON/XOFF) with\n"

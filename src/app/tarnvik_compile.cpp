@@ -2,6 +2,7 @@
 // does and checks it, or compiles it into the tester's script or a listing
 // through the same editor code as the window, so both give the same bytes.
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "model/quoted_file.h"
 #include "model/step_record.h"
 #include "model/text.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
@@ -184,14 +187,15 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
 int main(int argc, char** argv) {
   std::string written;
   try {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return static_cast<int>(t7366::Run(args, written));
+    t7366::PrepareStandardStreams();
+    return static_cast<int>(t7366::Run(t7366::CommandLineArguments(argc, argv), written));
   } catch (const std::bad_alloc&) {
     // The compile gives up by itself with its own message; this is for the
     // rest (the file itself, the error lines). The status promises that
     // nothing was written: what this run wrote goes.
     std::fputs("tarnvik-compile: not enough memory\n", stderr);
-    if (!written.empty() && std::remove(written.c_str()) == 0) {
+    std::error_code error;
+    if (!written.empty() && std::filesystem::remove(t7366::PathOf(written), error)) {
       std::fputs("tarnvik-compile: removed ", stderr);
       std::fputs(written.c_str(), stderr);
       std::fputs("\n", stderr);

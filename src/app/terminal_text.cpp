@@ -1,26 +1,13 @@
 #include "app/terminal_text.h"
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <optional>
 
 #include "model/text.h"
+#include "platform/platform.h"
 
 namespace t7366 {
-
-bool IsTerminal(std::FILE* stream) {
-#if defined(_WIN32)
-  return _isatty(_fileno(stream)) != 0;
-#else
-  return ::isatty(::fileno(stream)) != 0;
-#endif
-}
 
 TerminalCharset TerminalCharsetOf(std::string_view locale) {
   std::string folded;
@@ -38,8 +25,8 @@ TerminalCharset TerminalCharsetOf(std::string_view locale) {
 
 TerminalCharset EnvironmentTerminalCharset() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return TerminalCharsetOf(value);
+    const std::optional<std::string> value = EnvironmentVariable(name);
+    if (value && !value->empty()) return TerminalCharsetOf(*value);
   }
   return TerminalCharset::kUtf8;
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
+
 namespace t7366 {
 
 enum class TerminalCharset { kUtf8, kLatin1 };
-
-bool IsTerminal(std::FILE* stream);
 
 // The encoding the locale of the environment (LC_ALL, LC_CTYPE, LANG) gives
 // a terminal: Latin-1 for an ISO-8859-1 locale, UTF-8 otherwise.

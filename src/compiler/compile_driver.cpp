@@ -15,6 +15,7 @@
 #include "model/file_io.h"
 #include "model/names.h"
 #include "model/step_record.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
@@ -143,7 +144,7 @@ void GrowOutput(CompileRun& run, std::size_t rows_bytes_done, std::size_t rows_b
 // through a symbolic or hard link); false when either does not exist.
 bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return std::filesystem::equivalent(PathOf(a), PathOf(b), error) && !error;
 }
 
 std::string SizeText(std::size_t bytes) {
@@ -325,14 +326,12 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
 }  // namespace
 
 std::string ViewerMissingMessage(const std::string& path, bool listing) {
-#ifdef _WIN32
-  static_cast<void>(listing);
-  return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
-#else
+  if (CurrentPlatform() == Platform::kWindows) {
+    return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
+  }
   // Elsewhere no program of that name is looked for, so none is named.
   return std::string("No text viewer found to show the ") + (listing ? "listing" : "script") +
          ". It was written to " + path + ".";
-#endif
 }
 
 CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOptions& options) {

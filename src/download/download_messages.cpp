@@ -1,5 +1,7 @@
 #include "download/download_messages.h"
 
+#include "platform/platform.h"
+
 namespace t7366 {
 namespace {
 
@@ -47,13 +49,12 @@ std::string OpenFailureMessage(const SerialPortId& port, const LinkError& error,
     case LinkFault::kBusy:
       return name + " is in use by another program. Close that program and try again.";
     case LinkFault::kPermission:
-#if defined(_WIN32)
-      return "Access to the serial port " + PortLabel(port) + " was denied.";
-#else
+      if (CurrentPlatform() == Platform::kWindows) {
+        return "Access to the serial port " + PortLabel(port) + " was denied.";
+      }
       return "Permission denied for the serial port " + PortLabel(port) +
              ". Add your user to the dialout group (sudo usermod -aG dialout $USER) and log in "
              "again.";
-#endif
     case LinkFault::kNotSerialPort:
       return PortLabel(port) + " is not a serial port.";
     case LinkFault::kSettings:

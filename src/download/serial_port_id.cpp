@@ -2,32 +2,34 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 namespace t7366 {
+namespace {
+
+// "COM" in any letter case and a number without leading zeros: a port name.
+bool IsComName(std::string_view text) {
+  if (text.size() < 4 || text[3] == '0') return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != "COM"[i]) return false;
+  }
+  return text.find_first_not_of("0123456789", 3) == std::string_view::npos;
+}
+
+}  // namespace
 
 std::string PortLabel(const SerialPortId& port) {
   if (port.com < kFirstComPort || port.com > kLastComPort) return port.device;
-  return "COM" + std::to_string(port.com) + " (" + port.device + ")";
-}
-
-Platform CurrentPlatform() {
-#if defined(_WIN32)
-  return Platform::kWindows;
-#else
-  return Platform::kLinux;
-#endif
+  const std::string name = "COM" + std::to_string(port.com);
+  // Windows: the port is its own device.
+  if (ParseComName(port.device) == port.com) return name;
+  return name + " (" + port.device + ")";
 }
 
 EnvironmentLookup ProcessEnvironment() {
-  return [](const std::string& name) -> std::optional<std::string> {
-    const char* value = std::getenv(name.c_str());
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  };
+  return [](const std::string& name) { return EnvironmentVariable(name); };
 }
 
 std::string ComEnvironmentVariable(int com) {
@@ -62,10 +64,7 @@ ResolvedPort ResolveComPort(int com, const DeviceStore* store, const Environment
 }
 
 std::optional<int> ParseComName(std::string_view text) {
-  if (text.size() != 4) return std::nullopt;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (std::toupper(static_cast<unsigned char>(text[i])) != "COM"[i]) return std::nullopt;
-  }
+  if (text.size() != 4 || !IsComName(text)) return std::nullopt;
   const int digit = text[3] - '0';
   if (digit < kFirstComPort || digit > kLastComPort) return std::nullopt;
   return digit;
@@ -80,6 +79,11 @@ ResolvedPort ResolvePortArgument(const std::string& argument, const DeviceStore*
   resolved.port.device = argument;
   resolved.source = DeviceSource::kGiven;
   return resolved;
+}
+
+std::string WindowsDeviceName(std::string_view device) {
+  if (!IsComName(device)) return std::string(device);
+  return "\\\\.\\" + std::string(device);
 }
 
 std::string DescribeResolution(const ResolvedPort& resolved) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace t7366 {
 
 inline constexpr int kFirstComPort = 1;
@@ -27,7 +29,8 @@ struct SerialPortId {
   friend bool operator==(const SerialPortId&, const SerialPortId&) = default;
 };
 
-// "COM1 (/dev/ttyUSB0)", or the device alone when no COM number is known.
+// "COM1 (/dev/ttyUSB0)"; the device alone when no COM number is known, and
+// the COM name alone when it is its own device (Windows: "COM1").
 std::string PortLabel(const SerialPortId& port);
 
 enum class DeviceSource : std::uint8_t {
@@ -49,9 +52,6 @@ class DeviceStore {
   virtual std::optional<std::string> StoredDevice(int com) const = 0;
 };
 
-enum class Platform : std::uint8_t { kLinux, kWindows };
-Platform CurrentPlatform();
-
 // Reads an environment variable; empty when unset.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 EnvironmentLookup ProcessEnvironment();
@@ -72,6 +72,12 @@ std::optional<int> ParseComName(std::string_view text);
 ResolvedPort ResolvePortArgument(const std::string& argument, const DeviceStore* store,
                                  const EnvironmentLookup& environment,
                                  Platform platform = CurrentPlatform());
+
+// The name Windows opens a device by: a port name of the form COMn (any
+// number, any letter case) as \\.\COMn, the name every port has whatever
+// its number (the bare name reaches COM1..COM9 only); any other name, such
+// as \\.\COM12 or a path, as it is given.
+std::string WindowsDeviceName(std::string_view device);
 
 // Says where the device came from, for the user: "COM1 is /dev/ttyUSB0
 // (from the environment variable T7366_COM1)".

@@ -1,13 +1,12 @@
 #include "editor/recovery.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "editor/file_commands.h"
 #include "model/cfg_file.h"
 #include "model/length_fields.h"
 #include "model/text.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
@@ -54,11 +53,7 @@ FileResult WriteRecoveryFiles(const MainForm& form, const std::string& set_path,
   // By its full path: the next start may be in another folder than the one
   // a relative name on the command line was given in.
   RecoveryNote note{form.set.file_name, form.set.name};
-  if (!note.file_name.empty()) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(note.file_name, error);
-    if (!error) note.file_name = full.lexically_normal().string();
-  }
+  if (!note.file_name.empty()) note.file_name = AbsolutePath(note.file_name);
   // The note first: a recovery file is never there without the note that
   // says whose it is, however the program ends between the two.
   if (!WriteFileSafely(note_path, SerializeRecoveryNote(note), options).ok()) {

@@ -1,11 +1,11 @@
 #include "listing/listing_file.h"
 
-#include <filesystem>
 #include <utility>
 
 #include "compiler/compiler.h"
 #include "editor/file_commands.h"
 #include "model/file_io.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 
@@ -31,7 +31,7 @@ std::optional<std::string> SaveListingAs(UiServices& ui, const ListingFile& file
     std::optional<std::string> chosen = ui.ChooseFile(dialog);
     if (!chosen || chosen->empty()) return std::nullopt;
     path = std::move(*chosen);
-    if (!std::filesystem::path(path).filename().has_extension()) {
+    if (!PathOf(path).filename().has_extension()) {
       path += file.source.plain_script ? ".DLD" : ".TXT";
     }
     if (!FileExists(path)) break;

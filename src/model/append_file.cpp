@@ -1,32 +1,39 @@
 #include "model/append_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
+#include "model/file_platform.h"
+
 namespace t7366 {
+
+AppendFile::AppendFile() : file_(std::make_unique<platform::Handle>()) {}
 
 AppendFile::~AppendFile() {
   Close();
 }
 
+bool AppendFile::is_open() const {
+  return file_->valid();
+}
+
 std::optional<std::string> AppendFile::Start(const std::string& path) {
   Close();
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  platform::Status status;
+  if (platform::StatPath(path, true, status) == 0 && status.kind != platform::Kind::kRegular) {
     return "Cannot write " + path + ": " +
-           (S_ISDIR(info.st_mode) ? std::string("it is a folder")
-                                  : std::string("it is not a regular file"));
+           (status.kind == platform::Kind::kFolder ? std::string("it is a folder")
+                                                   : std::string("it is not a regular file"));
   }
   if (const WriteResult emptied = WriteFileSafely(path, {}); !emptied.ok()) {
     return DescribeWriteFailure(path, emptied);
   }
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return "Cannot write " + path + ": " + ErrorText(errno);
-  descriptor_ = descriptor;
+  // The file the save wrote: a link is followed, as the save followed it.
+  std::string target;
+  bool readable = false;
+  int error = platform::ResolveLinks(path, target);
+  if (error == 0) error = platform::OpenForWritingInPlace(target, readable, *file_);
+  if (error != 0) return "Cannot write " + path + ": " + ErrorText(error);
   path_ = path;
   size_ = 0;
   unsynced_ = false;
@@ -34,18 +41,20 @@ std::optional<std::string> AppendFile::Start(const std::string& path) {
 }
 
 int AppendFile::Append(std::string_view bytes) {
-  if (descriptor_ < 0) return EBADF;
+  if (!file_->valid()) return EBADF;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const std::size_t wanted = bytes.size() - done;
     const std::size_t allowed = limiter ? std::min(limiter(size_, wanted), wanted) : wanted;
     if (allowed > 0) {
-      const ssize_t n = ::write(descriptor_, bytes.data() + done, allowed);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno;
-      if (n == 0) return ENOSPC;
-      done += static_cast<std::size_t>(n);
-      size_ += static_cast<unsigned long long>(n);
+      std::size_t written = 0;
+      if (const int error = platform::WriteSome(*file_, static_cast<long long>(size_),
+                                                bytes.data() + done, allowed, written)) {
+        return error;
+      }
+      if (written == 0) return ENOSPC;
+      done += written;
+      size_ += written;
       unsynced_ = true;
     }
     if (allowed < wanted) return ENOSPC;
@@ -54,17 +63,16 @@ int AppendFile::Append(std::string_view bytes) {
 }
 
 int AppendFile::Sync() {
-  if (descriptor_ < 0 || !unsynced_) return 0;
-  if (::fdatasync(descriptor_) != 0) return errno;
+  if (!file_->valid() || !unsynced_) return 0;
+  if (const int error = platform::Flush(*file_)) return error;
   unsynced_ = false;
   return 0;
 }
 
 void AppendFile::Close() {
-  if (descriptor_ < 0) return;
+  if (!file_->valid()) return;
   (void)Sync();
-  ::close(descriptor_);
-  descriptor_ = -1;
+  (void)file_->Close();
 }
 
 }  // namespace t7366

@@ -6,6 +6,7 @@
 // that fails (a full disk) says so, and what was written before stays.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,13 @@
 
 namespace t7366 {
 
+namespace platform {
+class Handle;
+}  // namespace platform
+
 class AppendFile {
  public:
-  AppendFile() = default;
+  AppendFile();
   ~AppendFile();
   AppendFile(const AppendFile&) = delete;
   AppendFile& operator=(const AppendFile&) = delete;
@@ -33,7 +38,7 @@ class AppendFile {
   // Syncs and closes; nothing when not open.
   void Close();
 
-  bool is_open() const { return descriptor_ >= 0; }
+  bool is_open() const;
   const std::string& path() const { return path_; }
   // The bytes appended since Start.
   unsigned long long size() const { return size_; }
@@ -43,7 +48,7 @@ class AppendFile {
   WriteLimiter limiter;
 
  private:
-  int descriptor_ = -1;
+  std::unique_ptr<platform::Handle> file_;
   std::string path_;
   unsigned long long size_ = 0;
   bool unsynced_ = false;

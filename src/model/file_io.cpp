@@ -4,13 +4,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "model/file_platform.h"
 #include "model/interrupted_save.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
@@ -90,12 +89,6 @@ std::string SpecialFileKind(FileKind kind) {
 std::string Megabytes(unsigned long long bytes) {
   if (bytes < (1ULL << 20)) return std::to_string((bytes + 1023) >> 10) + " KB";
   return std::to_string((bytes + (1ULL << 20) - 1) >> 20) + " MB";
-}
-
-std::string FullPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(path, error);
-  return error ? path : full.lexically_normal().string();
 }
 
 // Writes `bytes` at offset `base` (at the file's position when negative).
@@ -424,7 +417,7 @@ int MakeBackup(const Target& target, const Handle& file, const Status& status,
     return error;
   }
   SaveRecord record;
-  record.target = FullPath(target.path);
+  record.target = AbsolutePath(target.path);
   record.new_content = {bytes.size(), ContentHash(bytes)};
 
   // The copy: beside the file where its folder takes it, else in the backup
@@ -434,7 +427,7 @@ int MakeBackup(const Target& target, const Handle& file, const Status& status,
   for (const std::string& folder : places) {
     if (folder.empty()) continue;
     if ((error = OpenPlace(folder, backup.copy_place)) != 0) continue;
-    record.backup = FullPath(backup.copy_place.Path(copy_name));
+    record.backup = AbsolutePath(backup.copy_place.Path(copy_name));
     if ((error = WriteRecord(backup.record_place, backup.record_name, record)) != 0) break;
     error = platform::CreateIn(backup.copy_place.handle, copy_name, 0600, true, backup.copy.file);
     if (error == 0 || !FolderRefused(error)) break;

@@ -1,11 +1,10 @@
 #include "model/interrupted_save.h"
 
 #include <charconv>
-#include <filesystem>
-#include <system_error>
 
 #include "model/file_platform.h"
 #include "model/length_fields.h"
+#include "platform/platform.h"
 
 namespace t7366 {
 namespace {
@@ -42,12 +41,6 @@ bool HasOurPattern(std::string_view name, std::string_view extension) {
   return name.substr(0, name.size() - 16).ends_with(kMark);
 }
 
-std::string Normal(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(path, error);
-  return error ? path : full.lexically_normal().string();
-}
-
 // The mark of a file's content, read piece by piece; nullopt when it cannot
 // be read. A file that a running save holds is `busy`.
 std::optional<ContentMark> MarkOfFile(const std::string& path, bool* busy = nullptr) {
@@ -81,7 +74,7 @@ std::optional<InterruptedSave> Judge(const std::string& record_path,
   if (!read.ok()) return std::nullopt;
   const std::optional<SaveRecord> record = ParseSaveRecord(read.bytes);
   if (!record) return std::nullopt;
-  if (only_target != nullptr && Normal(record->target) != *only_target) return std::nullopt;
+  if (only_target != nullptr && AbsolutePath(record->target) != *only_target) return std::nullopt;
   InterruptedSave save{record->target, record->backup, record_path};
 
   bool busy = false;
@@ -176,7 +169,7 @@ std::vector<InterruptedSave> FindInterruptedSaves(const std::string& path) {
   std::vector<InterruptedSave> found;
   std::string resolved;
   if (platform::ResolveLinks(path, resolved) != 0) resolved = path;
-  const std::string target = Normal(resolved);
+  const std::string target = AbsolutePath(resolved);
   const std::string name = platform::NameOf(target);
   for (const std::string& folder : BackupFolders()) {
     Collect(folder, name + std::string(kMark), &target, found);

@@ -11,6 +11,7 @@
 #include "compiler/script_file.h"
 #include "model/cfg_file.h"
 #include "model/file_io.h"
+#include "platform/platform.h"
 #include "step_fixture.h"
 #include "support/compile_ending.h"
 
@@ -22,13 +23,11 @@ namespace fs = std::filesystem;
 // What the person is told when the viewer of a listing or of a plain script
 // cannot be started: Windows names its own viewer, other systems name none.
 std::string ViewerMissing(const std::string& path, bool listing) {
-#ifdef _WIN32
-  static_cast<void>(listing);
-  return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
-#else
+  if (CurrentPlatform() == Platform::kWindows) {
+    return "NOTEPAD.EXE not found !\rLoad " + path + " in any Text Editor";
+  }
   return std::string("No text viewer found to show the ") + (listing ? "listing" : "script") +
          ". It was written to " + path + ".";
-#endif
 }
 
 void WriteTextFile(const std::string& path, const std::string& bytes) {
@@ -635,7 +634,10 @@ TEST_F(CompileDriverTest, OutputThatIsTheTestSetIsRefused) {
     TestSetState set = GoodSet();
     set.file_name = c.set_file;
     WriteTextFile(c.set_file, "the test set");
-    fs::create_symlink(cfg, symlink);
+    // Windows gives symbolic links only to some users.
+    std::error_code no_links;
+    fs::create_symlink(cfg, symlink, no_links);
+    if (no_links && c.output == symlink) continue;
     fs::create_hard_link(c.set_file, hardlink);
     RecordHost host(set);
     CompileOptions options;
@@ -647,7 +649,7 @@ TEST_F(CompileDriverTest, OutputThatIsTheTestSetIsRefused) {
         std::vector<std::string>{"Cannot write " + target + ": it is the test set file itself"},
         Texts(host));
     EXPECT_EQ("the test set", ReadWholeFile(c.set_file).bytes);
-    EXPECT_TRUE(fs::is_symlink(symlink));
+    EXPECT_TRUE(no_links || fs::is_symlink(symlink));
     EXPECT_EQ("", outcome.download_script);
     EXPECT_FALSE(host.busy());
   }

@@ -126,6 +126,26 @@ TEST(ResolveComPortTest, PortArgumentIsAComNameOrADevice) {
   }
 }
 
+// Windows reaches COM10 and above only as \\.\COM10; the long form works
+// for every port, so every port name is opened so.
+TEST(WindowsDeviceNameTest, PortNamesGetTheDevicePrefixAndOtherNamesStay) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"COM1", "\\\\.\\COM1"},
+      {"com4", "\\\\.\\com4"},
+      {"COM12", "\\\\.\\COM12"},
+      {"COM256", "\\\\.\\COM256"},
+      {"\\\\.\\COM12", "\\\\.\\COM12"},
+      {"COM0", "COM0"},
+      {"COM01", "COM01"},
+      {"COM", "COM"},
+      {"COM1x", "COM1x"},
+      {"XCOM1", "XCOM1"},
+      {"C:\\ports\\COM1", "C:\\ports\\COM1"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+  };
+  for (const auto& [device, name] : cases) EXPECT_EQ(name, WindowsDeviceName(device)) << device;
+}
+
 TEST(ResolveComPortTest, TheUserIsToldWhereTheDeviceCameFrom) {
   const std::pair<ResolvedPort, std::string> cases[] = {
       {{{1, "/tmp/a"}, DeviceSource::kEnvironment},
@@ -139,6 +159,10 @@ TEST(ResolveComPortTest, TheUserIsToldWhereTheDeviceCameFrom) {
   for (const auto& [resolved, text] : cases) EXPECT_EQ(text, DescribeResolution(resolved));
   EXPECT_EQ("COM1 (/dev/ttyUSB0)", PortLabel({1, "/dev/ttyUSB0"}));
   EXPECT_EQ("/dev/ttyUSB0", PortLabel({0, "/dev/ttyUSB0"}));
+  EXPECT_EQ("COM2", PortLabel({2, "COM2"}));
+  EXPECT_EQ("COM2", PortLabel({2, "com2"}));
+  EXPECT_EQ("COM2 (COM3)", PortLabel({2, "COM3"}));
+  EXPECT_EQ("COM12", PortLabel({0, "COM12"}));
 }
 
 TEST(StableDeviceLinkTest, AUsbAdapterIsNamedByItsLinkInTheByIdFolder) {
