@@ -256,6 +256,9 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     GrowOutput(run, rows_bytes_done, rows_bytes);
     if (Aborted(run)) break;
   }
+  // Stopped at a row, the listing lacks what follows; stopped at the last
+  // check, it lacks nothing.
+  const bool stopped_in_rows = Aborted(run);
   ReportOpenConnection(run, last_step_row);
   host.SetBusyCursor(false);
   if (run.check_only) {
@@ -273,7 +276,8 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     outcome.bytes = std::move(run.listing_text);
     if (options.capture_bytes) return finish(true);
     if (!WriteOutputFile(run, path, outcome.bytes)) return finish(false);
-    if (options.interactive && !host.ShowOutput(path, true)) {
+    const std::string note = stopped_in_rows ? StoppedListingNote(run.stopped_at) : std::string();
+    if (options.interactive && !host.ShowOutput(path, true, note)) {
       Tell(run, ViewerMissingMessage(path, true));
     }
     return finish(true);
@@ -313,7 +317,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   if (host.ShowMessage(question) == MsgResult::kNo) pending.clear();
   // A plain script is shown in the viewer instead of being downloaded.
   if (!pending.empty() && encoding == 0) {
-    if (!host.ShowOutput(pending, false)) Tell(run, ViewerMissingMessage(pending, false));
+    if (!host.ShowOutput(pending, false, {})) Tell(run, ViewerMissingMessage(pending, false));
     pending.clear();
   }
   finish(true);
