@@ -1,6 +1,7 @@
 // Speed of the main window over large test sets: selecting rows one after
-// another (each selection stores the step left and loads the next), and the
-// GSM system and tester model changes, which walk every step of the set.
+// another (each selection stores the step left and loads the next), the GSM
+// system and tester model changes, which walk every step of the set, and
+// Find in the step list, which reads every step's name at each key.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "editor/batch_ui.h"
 #include "editor/interlocks.h"
 #include "editor/main_form.h"
+#include "editor/step_find.h"
 #include "editor/test_list.h"
 #include "model/step_fields.h"
 #include "model/step_record.h"
@@ -83,6 +85,27 @@ void BM_ModelChangeWalk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ModelChangeWalk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A key typed into the find box: the name as typed so far is looked for from
+// the step shown, every match counted. The keys of "Step 99" and of a name no
+// step has ("Step 99x") in turn, so that one search ends near the end of the
+// list and the next finds nothing.
+void BM_FindStepPerKey(benchmark::State& state) {
+  Window window(static_cast<int>(state.range(0)), 1);
+  const std::vector<std::string>& rows = window.form.set.rows;
+  const std::string typed = "Step 99x";
+  std::size_t length = 1;
+  int found = 0;
+  for (auto _ : state) {
+    const StepFindResult result =
+        FindStep(rows, std::string_view(typed).substr(0, length), 1, FindFrom::kHere);
+    found += result.matches;
+    length = length == typed.size() ? 1 : length + 1;
+  }
+  benchmark::DoNotOptimize(found);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FindStepPerKey)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace t7366

@@ -1,7 +1,7 @@
 // Speed of the Qt main window with a test set of 100,000 steps: opening it
 // from the command line until the window is painted, selecting a row the way
-// a click does, typing into the step name, and scrolling the test list by a
-// page. Runs on the offscreen platform; a frame is 16 ms.
+// a click does, typing into the step name, a key typed into the find bar,
+// and scrolling the test list by a page. Runs on the offscreen platform; a frame is 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
@@ -23,6 +23,7 @@
 #include "model/step_fields.h"
 #include "model/step_record.h"
 #include "ui/main/main_window.h"
+#include "ui/main/step_find_bar.h"
 
 namespace t7366 {
 namespace {
@@ -158,6 +159,30 @@ void BM_UndoRedoInWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UndoRedoInWindow)->Unit(benchmark::kMicrosecond);
+
+// A key typed into the find bar over the list (Ctrl+F): every step's name
+// is read, the step found is selected and shown, the list scrolls to it and
+// the window is painted. The keys of a name near the end of the list and a
+// Backspace in turn.
+void BM_FindKeyInWindow(benchmark::State& state) {
+  std::unique_ptr<ui::MainWindow> window = OpenWindow();
+  QListView* list = window->TestList();
+  list->setFocus(Qt::OtherFocusReason);
+  window->mnuEdit(kEditFind)->trigger();
+  QLineEdit* box = window->FindBar()->Box();
+  QTest::keyClicks(box, "Step 9999");
+  QApplication::processEvents();
+  bool type = true;
+  for (auto _ : state) {
+    // "Step 99999" is the last step; "Step 9999" the first of its matches
+    // after the step shown.
+    QTest::keyClick(box, type ? Qt::Key_9 : Qt::Key_Backspace);
+    QApplication::processEvents();
+    type = !type;
+  }
+  if (window->form().CurrentStepIndex < kSteps - 100) state.SkipWithError("no step was found");
+}
+BENCHMARK(BM_FindKeyInWindow)->Unit(benchmark::kMillisecond);
 
 // The test list scrolled down by one page and painted.
 void BM_ScrollPage(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "app/cli_serial.h"
 #include "app/terminal_text.h"
@@ -37,8 +38,9 @@ std::optional<int> SettingsBaud() {
   return baud;
 }
 
-std::string Duration(std::chrono::milliseconds time) {
-  const long long seconds = (time.count() + 999) / 1000;
+std::string Duration(std::optional<std::chrono::milliseconds> time) {
+  if (!time) return "--:--";
+  const long long seconds = (time->count() + 999) / 1000;
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
   return text;

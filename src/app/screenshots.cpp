@@ -1,8 +1,9 @@
-// Saves pictures of the main window with a loaded step, the same window
-// after a check that found problems, the Standard Tests menu, a compile
-// error and the download question, the compare window, each dialog, the
-// listing window with its print preview and the user guide's window, for the
-// README and the user guide.
+// Saves pictures of the main window with a loaded step, with several steps
+// chosen and the find bar open, the same window after a check that found
+// problems, the Standard Tests and Edit menus, a compile error and the
+// download question, the compare window, each dialog, the listing window
+// with its print preview and the user guide's window, for the README and
+// the user guide.
 // Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]
 // Under a window manager the window pictures show the whole window with its
 // frame, as it opens on this screen, named by the screen's size
@@ -19,7 +20,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -48,6 +51,7 @@
 #include "ui/help/guide_window.h"
 #include "ui/listing/listing_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/step_find_bar.h"
 
 namespace {
 
@@ -244,6 +248,24 @@ int main(int argc, char** argv) {
     ok = SaveWindowWithMenu(window, QStringLiteral("&Standard Tests"),
                             out + "/standard-tests-menu.png") &&
          ok;
+  }
+
+  // Several steps chosen, and the find bar over the list.
+  window.mnuEdit(t7366::kEditFind)->trigger();
+  window.FindBar()->Box()->setText(QStringLiteral("rel"));
+  window.FindBar()->find(t7366::FindFrom::kHere);
+  QItemSelectionModel* chosen = window.TestList()->selectionModel();
+  QAbstractItemModel* rows = window.TestList()->model();
+  chosen->select(QItemSelection(rows->index(1, 0), rows->index(3, 0)),
+                 QItemSelectionModel::ClearAndSelect);
+  ok = SaveWindow(window, out + "/main-window-several-steps-" + size + ".png") && ok;
+  window.FindBar()->hide();
+
+  if (first_size) {
+    // A change, and the Edit menu that undoes it and carries steps.
+    window.Steps().ChkMeas(t7366::kRxQual)->click();
+    ok = SaveWindowWithMenu(window, QStringLiteral("&Edit"), out + "/edit-menu-undo.png") && ok;
+    window.mnuEdit(t7366::kEditUndo)->trigger();
   }
 
   // The last step without its release: a check lists the problem.

@@ -226,8 +226,10 @@ void WriteOutputHead(CompileRun& run) {
 }
 
 // The group loop over the test list: a header starts a group, every other
-// row is selected (the host loads it) and compiled as a step.
-void CompileRows(CompileRun& run) {
+// row is selected (the host loads it) and compiled as a step. Whether the
+// run stopped at a row (a listing then lacks what follows; stopped at the
+// last check, it lacks nothing).
+bool CompileRows(CompileRun& run) {
   CompileHost& host = run.host;
   std::size_t rows_bytes = 0;
   for (int row = 0; row < host.RowCount(); ++row) rows_bytes += host.RowText(row).size();
@@ -259,7 +261,9 @@ void CompileRows(CompileRun& run) {
     GrowOutput(run, rows_bytes_done, rows_bytes);
     if (Aborted(run)) break;
   }
+  const bool stopped_in_rows = Aborted(run);
   ReportOpenConnection(run, last_step_row);
+  return stopped_in_rows;
 }
 
 // The end of a run that wrote (or captured) its output, or failed to write it.
@@ -272,13 +276,14 @@ void Finish(const CompileRun& run, CompileOutcome& outcome, const CompileOptions
 // A listing keeps what was compiled, also when the run was aborted, and is
 // shown in the viewer.
 void FinishListing(CompileRun& run, CompileOutcome& outcome, const CompileOptions& options,
-                   const std::string& path) {
+                   const std::string& path, bool stopped_in_rows) {
   outcome.bytes = std::move(run.listing_text);
   if (options.capture_bytes) return Finish(run, outcome, options, path, true);
   if (!WriteOutputFile(run, path, outcome.bytes, false)) {
     return Finish(run, outcome, options, path, false);
   }
-  if (options.interactive && !run.host.ShowOutput(path, true)) {
+  const std::string note = stopped_in_rows ? StoppedListingNote(run.stopped_at) : std::string();
+  if (options.interactive && !run.host.ShowOutput(path, true, note)) {
     Tell(run, ViewerMissingMessage(path, true));
   }
   Finish(run, outcome, options, path, true);
@@ -307,7 +312,7 @@ void AskDownload(CompileRun& run, CompileOutcome& outcome, int encoding) {
   std::string& pending = outcome.download_script;
   if (run.host.ShowMessage(question) == MsgResult::kNo) pending.clear();
   if (!pending.empty() && encoding == 0) {
-    if (!run.host.ShowOutput(pending, false)) Tell(run, ViewerMissingMessage(pending, false));
+    if (!run.host.ShowOutput(pending, false, {})) Tell(run, ViewerMissingMessage(pending, false));
     pending.clear();
   }
 }
@@ -340,6 +345,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
   const std::string path = options.output_path.value_or(base + (run.listing ? "TXT" : "DLD"));
 
   std::string refusal;
+  bool stopped_in_rows = false;
   {
     const BusyCursor busy(run.host);
     refusal = RefusalBeforeCompiling(run, outcome, options, path);
@@ -347,7 +353,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
       run.state = CompileState::kOk;
       run.last_rf_level.clear();
       WriteOutputHead(run);
-      CompileRows(run);
+      stopped_in_rows = CompileRows(run);
     }
   }
   if (!refusal.empty()) {
@@ -359,7 +365,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     outcome.ending = EndingOf(run);
     return;
   }
-  if (run.listing) return FinishListing(run, outcome, options, path);
+  if (run.listing) return FinishListing(run, outcome, options, path, stopped_in_rows);
   // An aborted script run writes nothing; no write failed.
   if (Aborted(run)) {
     outcome.ending = CompileEnding::kAborted;

@@ -55,8 +55,10 @@ class CompileHost {
   virtual MsgResult ShowMessage(const MessageBoxSpec& box) = 0;
   virtual void SetBusyCursor(bool busy) = 0;
   // Shows the listing (`listing`) or plain script just written, without
-  // waiting; false when no viewer could be started.
-  virtual bool ShowOutput(const std::string& path, bool listing) = 0;
+  // waiting; false when no viewer could be started. `note` is said with it
+  // (StoppedListingNote for a listing the person stopped at an error),
+  // empty for a whole one.
+  virtual bool ShowOutput(const std::string& path, bool listing, const std::string& note) = 0;
 
   // Where a downloaded script goes, for the download question ("COM1
   // (/dev/ttyUSB0) at 19200 baud"); empty: not said.

@@ -30,6 +30,14 @@ std::string ErrorInformativeText(const CompileError& error) {
   return place.empty() ? place : "In " + place;
 }
 
+std::string StoppedListingNote(std::string_view place) {
+  if (place.empty()) {
+    return "Incomplete listing: the compile was stopped at an error; the listing ends there.";
+  }
+  return "Incomplete listing: the compile was stopped at the error in " + std::string(place) +
+         "; the listing ends there.";
+}
+
 void ReportCompileError(CompileRun& run, std::string_view message) {
   if (Aborted(run)) return;
   run.state = CompileState::kErrorsContinued;
@@ -41,6 +49,7 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
   error.group = run.current_group;
   error.message = message;
   MessageBoxSpec box;
+  std::string place;
   if (!run.check_only) {
     box.text = "ERROR: " + error.message + "! Continue?";
     box.title = "Download";
@@ -48,6 +57,7 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
     box.icon = MsgIcon::kCritical;
     box.default_button = MsgResult::kNo;
     box.informative_text = ErrorInformativeText(error);
+    place = ErrorPlace(error);
   }
   if (run.errors.size() < kMaxKeptErrors) {
     run.errors.push_back(std::move(error));
@@ -57,7 +67,10 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
   // A check asks nobody and goes on as if answered Yes.
   if (run.check_only) return;
   const ArrowWhileAsking arrow(run.host);
-  if (run.host.ShowMessage(box) == MsgResult::kNo) run.state = CompileState::kAborted;
+  if (run.host.ShowMessage(box) == MsgResult::kNo) {
+    run.state = CompileState::kAborted;
+    run.stopped_at = std::move(place);
+  }
 }
 
 void LoadStepFields(CompileRun& run) {

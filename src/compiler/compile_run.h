@@ -78,6 +78,8 @@ struct CompileRun {
   bool at_step = false;
   std::vector<CompileError> errors;
   std::size_t errors_not_kept = 0;
+  // Where the person stopped the run (ErrorPlace of that error).
+  std::string stopped_at;
 };
 
 bool Aborted(const CompileRun& run);

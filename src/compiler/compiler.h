@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/compile_host.h"
@@ -72,6 +73,10 @@ std::string ErrorPlace(const CompileError& error);
 // The informative text of the error's message box: "In " and its place;
 // empty for an error tied to no row.
 std::string ErrorInformativeText(const CompileError& error);
+
+// What is said with a listing that the person stopped at an error, at
+// `place` (ErrorPlace): it holds the rows compiled up to there only.
+std::string StoppedListingNote(std::string_view place);
 
 // How a run ended. Every message was shown through the host already.
 enum class CompileEnding {

@@ -1,6 +1,7 @@
 #include "download/transfer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +19,19 @@ milliseconds LineTime(std::size_t bytes, int baud_rate) {
   if (baud_rate <= 0) return milliseconds(0);
   const auto bits = static_cast<long long>(bytes) * 10;
   return milliseconds((bits * 1000 + baud_rate - 1) / baud_rate);
+}
+
+double MeasuredRate(std::size_t sent, std::chrono::duration<double> elapsed, int baud_rate) {
+  if (sent == 0 || elapsed.count() <= 0) return 0;
+  const double measured = static_cast<double>(sent) / elapsed.count();
+  return baud_rate > 0 ? std::min(measured, static_cast<double>(baud_rate) / 10.0) : measured;
+}
+
+std::optional<milliseconds> TimeAtRate(std::size_t bytes, double bytes_per_second) {
+  if (bytes == 0) return milliseconds(0);
+  if (bytes_per_second <= 0) return std::nullopt;
+  return milliseconds(
+      static_cast<long long>(std::ceil(static_cast<double>(bytes) * 1000.0 / bytes_per_second)));
 }
 
 Transfer::Transfer(ByteLink& link, SerialPortId port, std::string bytes,
@@ -134,9 +148,8 @@ TransferProgress Transfer::Progress(Clock::time_point now) const {
   TransferProgress progress;
   progress.sent = sent_;
   progress.total = bytes_.size();
-  const double seconds = std::chrono::duration<double>(now - start_).count();
-  if (seconds > 0) progress.bytes_per_second = static_cast<double>(sent_) / seconds;
-  progress.time_left = LineTime(bytes_.size() - sent_, config_.baud_rate);
+  progress.bytes_per_second = MeasuredRate(sent_, now - start_, config_.baud_rate);
+  progress.time_left = TimeAtRate(bytes_.size() - sent_, progress.bytes_per_second);
   progress.idle = finished() ? milliseconds(0) : duration_cast<milliseconds>(now - last_progress_);
   return progress;
 }

@@ -48,12 +48,19 @@ enum class TransferOutcome : std::uint8_t {
   kConnectionLost,  // the port failed (an unplugged adapter)
 };
 
+// The progress as the person is shown it. The rate and the time left agree:
+// the rest takes `time_left` at `bytes_per_second`.
 struct TransferProgress {
   std::size_t sent = 0;  // bytes that left the output queue
   std::size_t total = 0;
-  double bytes_per_second = 0;             // measured since the start
-  std::chrono::milliseconds time_left{0};  // of the rest at the line's rate (10 bits a byte)
-  std::chrono::milliseconds idle{0};       // since bytes last moved
+  // Measured since the start, but never above what the line carries (10
+  // bits a byte at the baud rate): the buffers between the program and the
+  // line (the driver's, an adapter's) take the first bytes far faster than
+  // the tester gets them. 0 until bytes have left.
+  double bytes_per_second = 0;
+  // Of the rest at that rate; nullopt while there is no rate yet.
+  std::optional<std::chrono::milliseconds> time_left;
+  std::chrono::milliseconds idle{0};  // since bytes last moved
 };
 
 struct [[nodiscard]] TransferResult {
@@ -66,6 +73,15 @@ struct [[nodiscard]] TransferResult {
 
 // The time the line needs for `bytes` at `baud_rate`, 8N1 (10 bits a byte).
 std::chrono::milliseconds LineTime(std::size_t bytes, int baud_rate);
+
+// The rate of `sent` bytes in `elapsed`, held to what the line can carry at
+// `baud_rate` (no limit for a baud rate of 0); 0 when nothing was sent or no
+// time passed.
+double MeasuredRate(std::size_t sent, std::chrono::duration<double> elapsed, int baud_rate);
+
+// The time `bytes` take at `bytes_per_second`, rounded up to the
+// millisecond; nullopt for a rate of 0 with bytes left.
+std::optional<std::chrono::milliseconds> TimeAtRate(std::size_t bytes, double bytes_per_second);
 
 class Transfer {
  public:

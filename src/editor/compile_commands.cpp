@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/batch_ui.h"
+#include "editor/command_guard.h"
 #include "editor/form_compile_host.h"
 #include "editor/interlocks.h"
 #include "editor/option_rules.h"
@@ -32,6 +33,7 @@ class CheckUi : public BatchUi {
 }  // namespace
 
 CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& options) {
+  const int shown = form.CurrentStepIndex;
   FormCompileHost host(form);
   CompileOutcome outcome = CompileTestSet(host, listing, options);
   // The problems are made before anything is applied, and applying takes no
@@ -53,6 +55,19 @@ CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& o
     form.StepLoading = false;
     form.MeasClickActive = false;
     LoadStep(form, form.CurrentStepIndex);
+  }
+  // The run selected every row it compiled. The window shows the step it
+  // showed before, unless the person stopped at an error: that step stays.
+  // Memory that runs out on the way leaves the run as it ended and a whole
+  // step shown (the run's last, or none).
+  if (options.interactive && outcome.ending != CompileEnding::kAborted &&
+      form.CurrentStepIndex != shown) {
+    RunUnlessOutOfMemory(
+        [&form, shown] {
+          StoreStep(form, form.CurrentStepIndex);
+          SetTestListIndex(form, shown);
+        },
+        [&form] { RecoverStoppedHandler(form); });
   }
   return outcome;
 }

@@ -18,7 +18,9 @@ void ConnectCompiler(MainForm& form);
 // Compiles the form's test set, applies what the run changed
 // (ApplyCompileOutcome) and keeps its problems in form.problems; the
 // command-line compiler passes its own options, the window's commands the
-// defaults.
+// defaults. An interactive run ends with the step shown before it shown
+// again, unless the person stopped it at an error: the list then shows the
+// step of that error.
 CompileOutcome CompileForm(MainForm& form, bool listing, const CompileOptions& options = {});
 
 // What a run changes in the window, moved out of its outcome: the test

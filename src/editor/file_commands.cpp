@@ -29,10 +29,12 @@ TestSetState HeaderCopy(const TestSetState& set) {
   return copy;
 }
 
-// Whether the rows together still make a file the program can load again.
-// A row's line is at most its text and four bytes of quotes and line end.
-bool FitsTheFileLimits(const std::vector<std::string>& rows, const std::vector<std::string>& more) {
+}  // namespace
+
+bool FitsTestSetFileLimits(const std::vector<std::string>& rows,
+                           const std::vector<std::string>& more) {
   if (rows.size() + more.size() > kMaxTestSetRows) return false;
+  // A row's line is at most its text and four bytes of quotes and line end.
   std::size_t bytes = 0;
   for (const std::vector<std::string>* list : {&rows, &more}) {
     for (const std::string& row : *list) bytes += row.size() + 4;
@@ -40,7 +42,11 @@ bool FitsTheFileLimits(const std::vector<std::string>& rows, const std::vector<s
   return bytes <= kMaxFileBytes;
 }
 
-}  // namespace
+std::string BeyondFileLimitsMessage(const std::string& what) {
+  return what + " cannot be added: the test set would have more than " +
+         std::to_string(kMaxTestSetRows) + " rows or " + std::to_string(kMaxFileBytes >> 20) +
+         " MB, more than a test set file may hold";
+}
 
 void UpdateTitle(MainForm& form) {
   form.caption = form.set.file_name.empty() ? std::string(kProgramTitle) + " " : form.set.file_name;
@@ -142,11 +148,8 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
     ShowMessageOk(form, "Not enough memory to load " + path);
     return;
   }
-  if (add && !FitsTheFileLimits(form.set.rows, loaded.rows)) {
-    ShowMessageOk(form, path + " cannot be added: the test set would have more than " +
-                            std::to_string(kMaxTestSetRows) + " rows or " +
-                            std::to_string(kMaxFileBytes >> 20) +
-                            " MB, more than a test set file may hold");
+  if (add && !FitsTestSetFileLimits(form.set.rows, loaded.rows)) {
+    ShowMessageOk(form, BeyondFileLimitsMessage(path));
     return;
   }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/main_form.h"
 
@@ -39,6 +40,15 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name);
 // user was told as a load tells it, nothing changed, and the caller drops it
 // from the list.
 bool LoadRecentFile(MainForm& form, const std::string& path);
+
+// Whether `rows` with `more` after them still make a file the program can
+// load again (kMaxTestSetRows, kMaxFileBytes).
+bool FitsTestSetFileLimits(const std::vector<std::string>& rows,
+                           const std::vector<std::string>& more);
+
+// The message when rows cannot be added for those limits; `what` says what
+// was to be added ("/t/B.CFG", "The steps on the clipboard").
+std::string BeyondFileLimitsMessage(const std::string& what);
 
 // Reads the settings file of `directory` into the form (port, baud rate,
 // system, model, network codes, templates and "&Standard Tests" entries).

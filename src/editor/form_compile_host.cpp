@@ -95,11 +95,12 @@ MsgResult FormCompileHost::ShowMessage(const MessageBoxSpec& box) {
 void FormCompileHost::SetBusyCursor(bool busy) {
   form_.ui->SetBusyCursor(busy);
 }
-bool FormCompileHost::ShowOutput(const std::string& path, bool listing) {
+bool FormCompileHost::ShowOutput(const std::string& path, bool listing, const std::string& note) {
   ListingSource source;
   source.path = path;
   source.test_set_name = form_.set.name;
   source.plain_script = !listing;
+  source.note = note;
   return form_.ui->ShowListing(source);
 }
 

@@ -40,7 +40,7 @@ class FormCompileHost : public CompileHost {
 
   MsgResult ShowMessage(const MessageBoxSpec& box) override;
   void SetBusyCursor(bool busy) override;
-  bool ShowOutput(const std::string& path, bool listing) override;
+  bool ShowOutput(const std::string& path, bool listing, const std::string& note) override;
 
   std::string DownloadTarget() const override;
   bool PlainScriptRequested() const override;

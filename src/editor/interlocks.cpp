@@ -167,20 +167,24 @@ void ChkBCCH_Click(MainForm& form, int index) {
 
 void TestSet_Click(MainForm& form) {
   if (form.StepLoading) return;
-  StoreStep(form, form.CurrentStepIndex);
+  const int shown = form.CurrentStepIndex;
+  StoreStep(form, shown);
   for (int k = 0; k < RowCount(form); ++k) {
     SetTestListIndex(form, k);
     ApplyModelAvailability(form, form.set.model);
     ClampRfLevel(form);
   }
   StoreStep(form, form.CurrentStepIndex);
-  LoadStep(form, form.CurrentStepIndex);
+  // The walk ends with the step shown before it (none when none was), loaded
+  // again as the new model allows it.
+  SetTestListIndex(form, shown);
   form.set.modified = true;
 }
 
 void OptSystem_Click(MainForm& form, int index) {
   if (form.StepLoading || index < 1 || index > kLastGsmSystem) return;
-  StoreStep(form, form.CurrentStepIndex);
+  const int shown = form.CurrentStepIndex;
+  StoreStep(form, shown);
 
   FillTchLists(form, index);
 
@@ -195,7 +199,9 @@ void OptSystem_Click(MainForm& form, int index) {
     }
     ClampRfLevel(form);
   }
-  if (RowCount(form) > 0) SetTestListIndex(form, 0);
+  // The walk ends with the step shown before it (none when none was).
+  StoreStep(form, form.CurrentStepIndex);
+  if (RowCount(form) > 0) SetTestListIndex(form, shown);
 
   ShowBcchChoices(form, index);
   LoadStep(form, form.CurrentStepIndex);

@@ -36,17 +36,6 @@ int RowCount(const MainForm& form) {
   return static_cast<int>(form.set.rows.size());
 }
 
-// The commands that unload the step first ("&New", "&Load File" and the test
-// list commands) leave the selection on its row when they are cancelled or
-// do not move it. That row is loaded again: a highlighted row is always the
-// step shown, so that later edits are stored into it and a click on it,
-// which selects nothing new, is not lost.
-void ShowSelectedStepAgain(MainForm& form) {
-  if (form.CurrentStepIndex == -1 && form.TestList.list_index >= 0) {
-    SetTestListIndex(form, form.TestList.list_index);
-  }
-}
-
 void MoveSelectedRow(MainForm& form, int sel, int delta) {
   MoveRow(form, sel, sel + delta);
   form.set.modified = true;
@@ -54,6 +43,12 @@ void MoveSelectedRow(MainForm& form, int sel, int delta) {
 }
 
 }  // namespace
+
+void ShowSelectedStepAgain(MainForm& form) {
+  if (form.CurrentStepIndex == -1 && form.TestList.list_index >= 0) {
+    SetTestListIndex(form, form.TestList.list_index);
+  }
+}
 
 std::string AboutText() {
   return std::string(kProgramTitle) + " " + std::string(kProgramVersion) +

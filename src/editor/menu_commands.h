@@ -55,6 +55,13 @@ void MoveStep(MainForm& form, int from, int to);
 // True when a non-empty row is selected; else tells the user.
 bool CheckStepSelected(MainForm& form);
 
+// The commands that unload the step first ("&New", "&Load File" and the test
+// list commands) leave the selection on its row when they are cancelled or
+// do not move it. That row is loaded again: a highlighted row is always the
+// step shown, so that later edits are stored into it and a click on it,
+// which selects nothing new, is not lost.
+void ShowSelectedStepAgain(MainForm& form);
+
 // The About text.
 std::string AboutText();
 

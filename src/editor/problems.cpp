@@ -32,25 +32,62 @@ std::string ProblemsSummary(const CompileProblems& problems) {
   return std::to_string(count) + (count == 1 ? " problem found" : " problems found");
 }
 
-bool FollowRowChanges(CompileProblems& problems, const UnreadRowChanges& changes) {
+namespace {
+
+bool SameProblem(const CompileError& a, const CompileError& b) {
+  return a.row == b.row && a.at_step == b.at_step && a.group == b.group &&
+         a.step_name == b.step_name && a.message == b.message;
+}
+
+}  // namespace
+
+FollowResult FollowRowChanges(CompileProblems& problems, const UnreadRowChanges& changes) {
+  FollowResult result;
   const bool replaced =
       changes.missed ||
       std::any_of(changes.changes.begin(), changes.changes.end(),
                   [](const RowChange& change) { return change.kind == RowChangeKind::kReset; });
   if (replaced) {
-    const bool had_problems = !problems.errors.empty() || problems.errors_not_kept != 0;
+    result.moved = !problems.errors.empty() || problems.errors_not_kept != 0;
+    result.replaced = true;
     problems.errors.clear();
     problems.errors_not_kept = 0;
-    return had_problems;
+    return result;
   }
-  bool moved = false;
   for (CompileError& error : problems.errors) {
     if (error.row < 0) continue;
     const int row = FollowRow(error.row, changes);
-    moved = moved || row != error.row;
+    result.moved = result.moved || row != error.row;
     error.row = row;
   }
-  return moved;
+  return result;
+}
+
+void MarkProblemsOutOfDate(CompileProblems& problems) {
+  problems.out_of_date = true;
+}
+
+std::vector<ProblemLine> ProblemLines(const CompileProblems& problems) {
+  std::vector<ProblemLine> lines;
+  lines.reserve(problems.errors.size());
+  // The reports of one row come one after another: a repeated one is
+  // looked for among the lines of the row being read.
+  std::size_t row_start = 0;
+  for (std::size_t i = 0; i < problems.errors.size(); ++i) {
+    const CompileError& error = problems.errors[i];
+    if (!lines.empty() && problems.errors[lines.back().index].row != error.row) {
+      row_start = lines.size();
+    }
+    auto same = std::find_if(
+        lines.begin() + static_cast<std::ptrdiff_t>(row_start), lines.end(),
+        [&](const ProblemLine& line) { return SameProblem(problems.errors[line.index], error); });
+    if (same != lines.end()) {
+      ++same->count;
+    } else {
+      lines.push_back({i, 1});
+    }
+  }
+  return lines;
 }
 
 }  // namespace t7366

@@ -72,7 +72,7 @@ void MarkRowChangesRead(RowJournal& journal, RowReaderId reader);
 
 // Where a row stands after the changes: moved by the rows inserted and
 // removed above it, and taken along when it is removed and put back in by
-// the next change (a step moved up or down, or dragged). -1 when it was
+// the next change (steps moved up or down, or dragged, one or several). -1 when it was
 // removed, the list was replaced or the reader missed changes. Changed rows
 // stay where they are.
 int FollowRow(int row, const UnreadRowChanges& changes);

@@ -113,6 +113,33 @@ void MoveRow(MainForm& form, int from, int to) {
   InsertRow(form, to, std::move(text));
 }
 
+bool MoveRows(MainForm& form, int from, int count, int to) {
+  from = std::clamp(from, 0, RowCount(form));
+  count = std::clamp(count, 0, RowCount(form) - from);
+  to = std::clamp(to, 0, RowCount(form) - count);
+  if (count == 0 || to == from) return false;
+  const auto begin = form.set.rows.begin();
+  std::vector<std::string> old_texts;
+  if (WantsOldTexts(form.row_journal)) old_texts.assign(begin + from, begin + from + count);
+  // A rotation of the rows between the two places.
+  if (to < from) {
+    std::rotate(begin + to, begin + from, begin + from + count);
+  } else {
+    std::rotate(begin + from, begin + from + count, begin + to + count);
+  }
+  int& selected = form.TestList.list_index;
+  if (selected >= from && selected < from + count) {
+    selected = to + (selected - from);
+  } else if (selected >= 0) {
+    if (selected >= from + count) selected -= count;
+    if (selected >= to) selected += count;
+  }
+  RowsChangedFrom(form, std::min(from, to));
+  RecordRowChange(form.row_journal, RowChangeKind::kRemoved, from, count, std::move(old_texts));
+  RecordRowChange(form.row_journal, RowChangeKind::kInserted, to, count);
+  return true;
+}
+
 void ClearRows(MainForm& form) {
   std::vector<std::string> old_rows;
   if (WantsOldTexts(form.row_journal)) {

@@ -22,6 +22,12 @@ int InsertRow(MainForm& form, int at, std::string text);
 void RemoveRow(MainForm& form, int row);
 // Takes row `from` out and inserts it at `to` (a removal and an insertion).
 void MoveRow(MainForm& form, int from, int to);
+// Takes rows from..from + count - 1 out and puts them back so that the first
+// of them is row `to` (recorded as their removal and their insertion, which
+// readers can tell as a move). Only the rows between the two places are
+// shifted. A selected row among them moves with them. False when nothing
+// moved.
+bool MoveRows(MainForm& form, int from, int count, int to);
 void ClearRows(MainForm& form);
 void AppendRows(MainForm& form, std::vector<std::string> rows);
 

@@ -21,6 +21,9 @@ struct ListingSource {
   std::string path;
   std::string test_set_name;  // heads the printed pages
   bool plain_script = false;  // else the listing
+  // Said above the text: why the listing is incomplete (StoppedListingNote),
+  // empty for a whole one.
+  std::string note;
 };
 
 struct FileDialogSpec {

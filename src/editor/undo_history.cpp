@@ -44,12 +44,15 @@ void Forget(MainForm& form) noexcept {
   h.reader = -1;
 }
 
-// The history starts from the test set as it is.
+// The history starts from the test set as it is: a state of its own, which
+// the end of the action marks as saved when it is.
 void Restart(MainForm& form) {
   UndoHistory& h = form.history;
   h.undo.clear();
   h.redo.clear();
   h.bytes = 0;
+  h.state = ++h.last_state;
+  h.saved = 0;
   if (h.reader < 0) {
     h.reader = AddRowReader(form.row_journal, true);
   } else {
@@ -85,6 +88,7 @@ void Record(MainForm& form, std::string_view name) {
   entry.name = std::string(name);
   entry.fields = h.fields;
   entry.row = h.row;
+  entry.state = h.state;
   // The changes taken back newest first, each with the texts it replaced.
   bool whole = !unread.missed;
   for (auto change = unread.changes.rbegin(); whole && change != unread.changes.rend(); ++change) {
@@ -127,6 +131,7 @@ void Record(MainForm& form, std::string_view name) {
   DropOldest(h);
   h.fields = std::move(now);
   h.row = form.CurrentStepIndex;
+  h.state = ++h.last_state;
 }
 
 RowEdit ApplyRowEdit(MainForm& form, RowEdit edit) {
@@ -167,6 +172,7 @@ UndoEntry Apply(MainForm& form, UndoEntry entry) {
   back.name = entry.name;
   back.fields = FieldsOf(form.set);
   back.row = form.CurrentStepIndex;
+  back.state = h.state;
   // The controls show a step of the rows being replaced: they are never
   // stored into them.
   form.CurrentStepIndex = -1;
@@ -181,10 +187,11 @@ UndoEntry Apply(MainForm& form, UndoEntry entry) {
   entry.fields.system = form.set.system;
   static_cast<TestSetFields&>(form.set) = std::move(entry.fields);
   if (system != form.set.system) ShowGsmSystem(form, system);
-  form.set.modified = true;
 
   const int rows = static_cast<int>(form.set.rows.size());
   SetTestListIndex(form, std::min(entry.row, rows - 1));
+  h.state = entry.state;
+  form.set.modified = h.state != h.saved;
 
   h.reader = AddRowReader(form.row_journal, true);
   h.fields = FieldsOf(form.set);
@@ -221,6 +228,8 @@ bool Step(MainForm& form, bool undo) {
   UndoEntry back = Apply(form, std::move(entry));
   h.bytes += back.bytes;
   to.push_back(std::move(back));
+  // The last compile did not see the test set as it is now.
+  MarkProblemsOutOfDate(form.problems);
   return true;
 }
 
@@ -259,6 +268,7 @@ void EndUserAction(MainForm& form) noexcept {
       StoreStep(form, form.CurrentStepIndex);
     }
     Record(form, h.action);
+    if (!form.set.modified) h.saved = h.state;
   } catch (const std::bad_alloc&) {
     Forget(form);
   } catch (const std::length_error&) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -40,12 +41,17 @@ struct RowEdit {
   std::vector<std::string> texts;  // kInsert, kReplace, kReplaceAll: the rows to put in
 };
 
+// The states the test set passes through are numbered, so that the history
+// knows when an undo or redo comes back to the state last saved.
+using TestSetStateId = std::uint64_t;
+
 // What one undo (or redo) puts back.
 struct UndoEntry {
   std::string name;  // of the action, "Remove Test"
   TestSetFields fields;
   std::vector<RowEdit> row_edits;  // applied in this order
   int row = -1;                    // the step shown afterwards: the one the change was made on
+  TestSetStateId state = 0;        // the state it puts back
   std::size_t bytes = 0;
 };
 
@@ -57,6 +63,11 @@ struct UndoHistory {
   RowReaderId reader = -1;  // -1 until the first action
   TestSetFields fields;
   int row = -1;  // the step shown then
+  // The state the test set is in, the last number given, and the state that
+  // is in the file (saved or loaded; 0 when none the history can reach).
+  TestSetStateId state = 1;
+  TestSetStateId last_state = 1;
+  TestSetStateId saved = 0;
   // The action running: its name and how deep the nested actions are.
   std::string action;
   int depth = 0;
@@ -67,7 +78,9 @@ struct UndoHistory {
 // An action starts and ends; only the outermost counts. The end stores the
 // step shown (unless a setting failed its check or waits for it) and records what
 // the action changed as one entry named `name` (nothing when it changed
-// nothing) and drops the redo entries. Never throws: without memory for the
+// nothing) and drops the redo entries. A test set not modified at the end of
+// an action (saved, loaded, new) is in its file: undo and redo that come back
+// to that state clear the modified mark again. Never throws: without memory for the
 // entry the history is forgotten and the test set stays as the action left it.
 void BeginUserAction(MainForm& form, std::string_view name);
 void EndUserAction(MainForm& form) noexcept;
@@ -95,8 +108,9 @@ void SettingPassedCheck(MainForm& form);
 // store the step shown first (a change typed but not yet stored becomes an
 // entry of its own); then the test set goes back to the state before the
 // last action (forward again to the state after the next one), the step the
-// change was made on is shown and the test set is marked modified. Return
-// whether anything was undone or redone.
+// change was made on is shown and the test set is marked modified unless
+// that state is the one in its file. The problems of the last compile are
+// marked out of date. Return whether anything was undone or redone.
 bool UndoChange(MainForm& form);
 bool RedoChange(MainForm& form);
 

@@ -113,8 +113,19 @@ enum TestMenuItem : int {
 // mnuCom (5 is a separator, 8 and 9 open the port and baud rate menus).
 enum ComMenuItem : int { kComDownload = 1, kComCommWindow = 2 };
 
-// "&Edit", after "&File": undo and redo (editor/undo_history.h).
-enum EditMenuItem : int { kEditUndo = 0, kEditRedo = 1 };
+// "&Edit", after "&File": undo and redo (editor/undo_history.h), the
+// clipboard's steps (editor/block_commands.h) and Find in the test list
+// (editor/step_find.h).
+enum EditMenuItem : int {
+  kEditUndo = 0,
+  kEditRedo = 1,
+  kEditCut = 2,
+  kEditCopy = 3,
+  kEditPaste = 4,
+  kEditFind = 5,
+  kEditFindNext = 6,
+  kEditFindPrevious = 7,
+};
 
 // mnuComPort 1..kComPortCount are the ports COM1..COM4 (0 unused),
 // mnuBaudRate the rates of the baud rate indexes (BaudRate); the counts are

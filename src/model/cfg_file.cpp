@@ -134,6 +134,14 @@ std::optional<std::string> StepLineToRecord(std::string_view value) {
   return record;
 }
 
+std::optional<std::string> FileLineToRow(std::string_view value) {
+  if (value.size() != 1) return StepLineToRecord(value);
+  for (int k = 0; k < 3; ++k) {
+    if (value[0] == kGroupMarkers[k]) return NewStepRecord(k + 1);
+  }
+  return std::nullopt;
+}
+
 FileResult LoadTestSetBytes(TestSetState& set, bool add, const std::string& path,
                             std::string_view bytes) {
   auto finish = [&](std::optional<std::string> error) {
@@ -175,12 +183,9 @@ FileResult LoadTestSetBytes(TestSetState& set, bool add, const std::string& path
       continue;
     }
     if (add) continue;
-    int kind = 0;
-    for (int k = 0; k < 3; ++k) {
-      if (value[0] == kGroupMarkers[k]) kind = k + 1;
-    }
-    if (kind == 0) return finish(loading_error);
-    set.rows.push_back(NewStepRecord(kind));
+    std::optional<std::string> header = FileLineToRow(value);
+    if (!header) return finish(loading_error);
+    set.rows.push_back(std::move(*header));
   }
   return finish(std::nullopt);
 }

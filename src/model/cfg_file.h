@@ -135,4 +135,8 @@ std::optional<std::string> StepLineToRecord(std::string_view value);
 // the five TABs before its first middle dot.
 std::string RowToFileLine(std::string_view row);
 
+// A row back from its file line (a header's letter or a step line); nullopt
+// for a line that is neither.
+std::optional<std::string> FileLineToRow(std::string_view value);
+
 }  // namespace t7366

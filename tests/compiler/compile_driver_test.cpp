@@ -322,6 +322,27 @@ TEST_F(CompileDriverTest, AbortedListingIsStillWrittenAndShown) {
   EXPECT_EQ(std::vector<std::string>{Path("SET.TXT")}, host.viewed);
   EXPECT_EQ(outcome.bytes, ReadWholeFile(Path("SET.TXT")).bytes);
   EXPECT_NE(std::string::npos, outcome.bytes.find("Test Step Name: Step"));
+  // Shown with where it ends.
+  EXPECT_EQ(std::vector<std::string>{"Incomplete listing: the compile was stopped at the error in "
+                                     "test step \"Step\" (CABLE group, row 2); the listing ends "
+                                     "there."},
+            host.viewed_notes);
+}
+
+// A listing stopped only at the check after the last row lists every row.
+TEST_F(CompileDriverTest, AListingStoppedAfterTheLastRowIsWhole) {
+  TestSetState set = GoodSet();
+  set.rows[1] = StepRecordOf({.calls = {1},
+                              .fail = 0,
+                              .settings = {"-60.0", "", "5", " 0 ", " 5 ", "", "", "", ""},
+                              .texts = {{4, "CALL|Answer"}}});
+  RecordHost host(set);
+  host.answers = {MsgResult::kNo};
+  const CompileOutcome outcome = CompileTestSet(host, true);
+  EXPECT_EQ(CompileEnding::kAborted, outcome.ending);
+  EXPECT_EQ(std::vector<std::string>{"ERROR: Last Test Step needs a Release! Continue?"},
+            Texts(host));
+  EXPECT_EQ(std::vector<std::string>{""}, host.viewed_notes);
 }
 
 TEST_F(CompileDriverTest, ListingIsWrittenAndViewed) {
@@ -333,6 +354,7 @@ TEST_F(CompileDriverTest, ListingIsWrittenAndViewed) {
     EXPECT_EQ(txt, outcome.output_path);
     EXPECT_EQ(std::vector<std::string>{txt}, host.viewed);
     EXPECT_EQ(std::vector<bool>{true}, host.viewed_listing);
+    EXPECT_EQ(std::vector<std::string>{""}, host.viewed_notes);
     EXPECT_EQ(
         viewer ? std::vector<std::string>{} : std::vector<std::string>{ViewerMissing(txt, true)},
         Texts(host));

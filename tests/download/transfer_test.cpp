@@ -259,23 +259,61 @@ TEST_F(TransferTest, AFailedDrainIsALostConnection) {
       transfer_->Result().message);
 }
 
-TEST_F(TransferTest, TimeLeftComesFromTheBaudRate) {
-  const std::pair<int, long> cases[] = {{38400, 500}, {19200, 1000}, {9600, 2000}, {4800, 4000}};
-  for (const auto& [baud, expected_ms] : cases) {
-    SCOPED_TRACE(baud);
+// The rate shown is measured, held to what the line carries, and the time
+// left is the rest at that same rate.
+TEST_F(TransferTest, TheRateIsMeasuredNeverAboveTheLineAndTheTimeLeftFollowsIt) {
+  struct Case {
+    int baud;
+    milliseconds elapsed;  // until 1024 bytes left the queue
+    double rate;
+    long time_left_ms;  // of the other 1920 bytes
+  };
+  const Case cases[] = {
+      // The buffers swallow the first kilobyte at once: the line's rate.
+      {19200, milliseconds(20), 1920.0, 1000},
+      {4800, milliseconds(100), 480.0, 4000},
+      // The tester takes less than the line could carry: the measured rate.
+      {38400, milliseconds(1000), 1024.0, 1875},
+      {9600, milliseconds(2000), 512.0, 3750},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.baud);
     link_ = FakeLink();
     TransferConfig config;
-    config.baud_rate = baud;
+    config.baud_rate = c.baud;
     Start(2944, config);
-    Tick();
+    Tick(milliseconds(0));  // the first chunks are queued
     link_.Send(1024);
-    Tick(milliseconds(980));
+    Tick(c.elapsed);
     const TransferProgress progress = transfer_->Progress(now_);
     EXPECT_EQ(1024u, progress.sent);
     EXPECT_EQ(2944u, progress.total);
-    EXPECT_EQ(expected_ms, progress.time_left.count());  // 1920 bytes, 10 bits each
-    EXPECT_DOUBLE_EQ(1024.0, progress.bytes_per_second);
+    EXPECT_DOUBLE_EQ(c.rate, progress.bytes_per_second);
+    ASSERT_TRUE(progress.time_left.has_value());
+    EXPECT_EQ(c.time_left_ms, progress.time_left->count());
   }
+}
+
+TEST_F(TransferTest, NoRateAndNoTimeLeftBeforeTheFirstBytesLeave) {
+  Start(2944);
+  Tick(milliseconds(500));
+  const TransferProgress progress = transfer_->Progress(now_);
+  EXPECT_EQ(0u, progress.sent);
+  EXPECT_EQ(0.0, progress.bytes_per_second);
+  EXPECT_FALSE(progress.time_left.has_value());
+  RunLine(1000);
+  ASSERT_TRUE(transfer_->Result().ok());
+  EXPECT_EQ(milliseconds(0), transfer_->Progress(now_).time_left);
+}
+
+TEST(TimeAtRateTest, RoundsUpAndKnowsNothingWithoutARate) {
+  EXPECT_EQ(milliseconds(0), TimeAtRate(0, 0));
+  EXPECT_EQ(milliseconds(1), TimeAtRate(1, 1920));
+  EXPECT_EQ(milliseconds(1000), TimeAtRate(1920, 1920));
+  EXPECT_EQ(std::nullopt, TimeAtRate(1, 0));
+  EXPECT_DOUBLE_EQ(480.0, MeasuredRate(1000, milliseconds(1), 4800));
+  EXPECT_DOUBLE_EQ(1e6, MeasuredRate(1000, milliseconds(1), 0));
+  EXPECT_EQ(0.0, MeasuredRate(0, milliseconds(10), 4800));
 }
 
 TEST(LineTimeTest, TenBitsAByteRoundedUp) {

@@ -62,6 +62,38 @@ TEST_F(CompileCommandsTest, DownloadGetsOnlyTheScriptOfTheLastAnsweredRun) {
   EXPECT_EQ("/t/OLD.DLD", form_.PendingScriptFile);
 }
 
+// A compile selects every row it compiles; "&Print" and "&Download" end
+// with the step shown before shown again (none when none was), unless the
+// person stopped at an error: the step of that error stays.
+TEST_F(CompileCommandsTest, ACompileShowsTheStepShownBeforeUnlessStoppedAtAnError) {
+  const std::string call = form_.set.rows[1];
+  SetRows({Header(kCable), call, Step("Second", {}, kSettings), call});
+  struct Case {
+    bool listing;
+    int shown;
+    std::vector<MsgResult> answers;
+    int shown_after;
+  };
+  const Case cases[] = {
+      {true, 1, {MsgResult::kYes}, 1},                   // "Last Test Step needs a Release"
+      {false, 1, {MsgResult::kYes, MsgResult::kNo}, 1},  // and "Start download?"
+      {true, -1, {MsgResult::kYes}, -1},
+      {false, 3, {MsgResult::kNo}, 2},  // stopped at "Second"
+      {true, 1, {MsgResult::kNo}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.listing ? "listing" : "script") + " from row " +
+                 std::to_string(c.shown));
+    SetTestListIndex(form_, c.shown);
+    ui_.answers.assign(c.answers.begin(), c.answers.end());
+    CompileForm(form_, c.listing);
+    EXPECT_TRUE(ui_.answers.empty());
+    EXPECT_EQ(c.shown_after, form_.TestList.list_index);
+    EXPECT_EQ(c.shown_after, form_.CurrentStepIndex);
+    EXPECT_EQ(c.shown_after < 0 ? "" : RowCaption(Row(c.shown_after)), form_.TestName.text);
+  }
+}
+
 // Each compile replaces the problems with its own: the errors with their
 // steps, or why it was refused. The error box names the step too.
 TEST_F(CompileCommandsTest, EveryCompileKeepsItsProblemsForThePanel) {

@@ -124,9 +124,15 @@ TEST(CompileOutOfMemoryTest, AnyAllocationFailingLeavesTheWindowAsItWas) {
     if (!g_failed) break;  // the run needs fewer allocations
     ++failures;
 
-    ASSERT_EQ(CompileEnding::kOutOfMemory, outcome.ending);
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ("Not enough memory to compile " + cfg, ui.messages.back());
+    if (outcome.ending == CompileEnding::kOutOfMemory) {
+      ASSERT_FALSE(ui.messages.empty());
+      EXPECT_EQ("Not enough memory to compile " + cfg, ui.messages.back());
+    } else {
+      // Memory ran out after the run, while the step shown before it was
+      // shown again: the run stands, and a whole step is shown.
+      EXPECT_EQ(CompileEnding::kClean, outcome.ending);
+      EXPECT_EQ(script, test::TempDir::Read(dld));
+    }
     // Written whole or not at all (memory may run out after the writing,
     // when the download is asked for).
     const std::string written = test::TempDir::Read(dld);
@@ -139,6 +145,8 @@ TEST(CompileOutOfMemoryTest, AnyAllocationFailingLeavesTheWindowAsItWas) {
     EXPECT_FALSE(form.MeasClickActive);
     StoreStep(form, form.CurrentStepIndex);
     EXPECT_EQ(rows, form.set.rows);
+    ASSERT_GE(form.CurrentStepIndex, 0);
+    EXPECT_EQ(form.CurrentStepIndex, form.TestList.list_index);
     SetTestName(form, "Renamed");
     EXPECT_TRUE(
         form.set.rows[static_cast<std::size_t>(form.CurrentStepIndex)].starts_with("Renamed\t"));

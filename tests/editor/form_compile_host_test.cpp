@@ -95,17 +95,17 @@ TEST_F(FormCompileHostTest, ThePersonIsReachedThroughTheWindowsServices) {
   EXPECT_EQ(MsgResult::kNo, host_.ShowMessage(box));
   host_.SetBusyCursor(true);
   host_.SetBusyCursor(false);
-  EXPECT_TRUE(host_.ShowOutput("/t/x.TXT", true));
-  EXPECT_TRUE(host_.ShowOutput("/t/x.DLD", false));
+  EXPECT_TRUE(host_.ShowOutput("/t/x.TXT", true, ""));
+  EXPECT_TRUE(host_.ShowOutput("/t/x.DLD", false, ""));
   ui_.viewer_starts = false;
-  EXPECT_FALSE(host_.ShowOutput("/t/x.TXT", true));
+  EXPECT_FALSE(host_.ShowOutput("/t/x.TXT", true, "Incomplete listing"));
   ui_.files = {std::nullopt};
   host_.SaveTestSetAs();
-  EXPECT_EQ(
-      (std::vector<std::string>{"message [Download] YesNo Critical: ERROR: x! Continue?", "busy on",
-                                "busy off", "listing /t/x.TXT [Set]", "script /t/x.DLD [Set]",
-                                "listing /t/x.TXT [Set]", "file save [File Save As] "}),
-      ui_.Take());
+  EXPECT_EQ((std::vector<std::string>{
+                "message [Download] YesNo Critical: ERROR: x! Continue?", "busy on", "busy off",
+                "listing /t/x.TXT [Set]", "script /t/x.DLD [Set]",
+                "listing /t/x.TXT [Set] Incomplete listing", "file save [File Save As] "}),
+            ui_.Take());
 }
 
 TEST_F(FormCompileHostTest, PlainScriptOnlyForTheExactCommandLine) {

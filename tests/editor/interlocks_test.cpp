@@ -166,8 +166,9 @@ TEST_F(InterlocksTest, ModelChangeWalksEveryStep) {
   // Values stay while the model lacks them.
   EXPECT_EQ(Step("G", {25}), Row(1));
   EXPECT_EQ(Step("Sms", {37}), Row(3));
-  EXPECT_EQ(3, form_.CurrentStepIndex);
-  EXPECT_EQ(3, form_.TestList.list_index);
+  // No step was shown before the walk, none is after it.
+  EXPECT_EQ(-1, form_.CurrentStepIndex);
+  EXPECT_EQ(-1, form_.TestList.list_index);
   EXPECT_TRUE(form_.set.modified);
 
   SetTestListIndex(form_, 1);
@@ -190,9 +191,30 @@ TEST_F(InterlocksTest, SystemChangeClampsAndCutsChannelTexts) {
   SetOption(form_, OptionArray::kSystem, 2, true);
   EXPECT_EQ(Step("Hi", {0}, {"-44", "", "", " 0 "}), Row(0));
   EXPECT_EQ(Step("Ok", {0}, {"-60.0", "", "", " 1 "}), Row(1));
-  EXPECT_EQ(0, form_.TestList.list_index);
-  EXPECT_EQ(0, form_.CurrentStepIndex);
+  EXPECT_EQ(-1, form_.TestList.list_index);
+  EXPECT_EQ(-1, form_.CurrentStepIndex);
   EXPECT_TRUE(form_.set.modified);
+}
+
+// The walks select every row; the step shown before is shown again after
+// them, loaded as the new model or system has it.
+TEST_F(InterlocksTest, ModelAndSystemChangesShowTheStepShownBefore) {
+  SetTestSetIndex(form_, 1);
+  SetRows({Header(kCable), Step("A", {0}, {"-112"}), Step("B", {0}, {"-40"}), Step("C", {0})});
+  SetTestListIndex(form_, 1);
+  SetTestSetIndex(form_, 0);
+  EXPECT_EQ(1, form_.TestList.list_index);
+  EXPECT_EQ(1, form_.CurrentStepIndex);
+  EXPECT_EQ("A", form_.TestName.text);
+  EXPECT_EQ("-110", form_.TxtSetting[kRfLevel].text);
+
+  SetTestListIndex(form_, 2);
+  SetOption(form_, OptionArray::kSystem, 2, true);
+  EXPECT_EQ(2, form_.TestList.list_index);
+  EXPECT_EQ(2, form_.CurrentStepIndex);
+  EXPECT_EQ("B", form_.TestName.text);
+  EXPECT_EQ("-50", form_.TxtSetting[kRfLevel].text);
+  EXPECT_EQ(Step("B", {0}, {"-50"}), Row(2));
 }
 
 TEST_F(InterlocksTest, SystemChangeOfASingleStepIsStored) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/block_commands.h"
 #include "editor/command_guard.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
@@ -282,59 +283,110 @@ TEST_P(OutOfMemoryTest, StoppedCommandLeavesAWholeEditableSavableTestSet) {
   EXPECT_GT(stops, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, OutOfMemoryTest,
-    ::testing::Values(
-        Command{"select", [](MainForm& f, const std::string&) { SetTestListIndex(f, 2); }},
-        Command{"copy", [](MainForm& f, const std::string&) { mnuTest_Click(f, 2); }},
-        Command{"move down", [](MainForm& f, const std::string&) { mnuTest_Click(f, 12); }},
-        Command{"add test", [](MainForm& f, const std::string&) { mnuTest_Click(f, 1); }},
-        Command{"remove", [](MainForm& f, const std::string&) { mnuTest_Click(f, 3); }},
-        Command{"tester model", [](MainForm& f, const std::string&) { SetTestSetIndex(f, 2); }},
-        Command{
-            "gsm system",
-            [](MainForm& f, const std::string&) { SetOption(f, OptionArray::kSystem, 6, true); }},
-        Command{
-            "add file",
-            [](MainForm& f, const std::string& dir) { LoadTestSet(f, true, dir + "/other.CFG"); }},
-        Command{
-            "load file",
-            [](MainForm& f, const std::string& dir) { LoadTestSet(f, false, dir + "/other.CFG"); },
-            true},
-        Command{"print", [](MainForm& f, const std::string&) { mnuFile_Click(f, 6); }},
-        Command{"check", [](MainForm& f, const std::string&) { mnuTest_Click(f, kTestCheck); }},
-        Command{"copy undone and redone",
-                [](MainForm& f, const std::string&) {
-                  {
-                    const UserAction copy(f, "Copy Test");
-                    mnuTest_Click(f, kTestCopy);
-                  }
-                  {
-                    const UserAction undo(f, "Undo");
-                    UndoChange(f);
-                  }
-                  const UserAction redo(f, "Redo");
-                  RedoChange(f);
-                }},
-        Command{"gsm system undone and redone", [](MainForm& f, const std::string&) {
-                  // Ends where it went, so that every row it shows on the way
-                  // is one a complete run shows.
-                  {
-                    const UserAction change(f, "Change GSM System");
-                    SetOption(f, OptionArray::kSystem, 6, true);
-                  }
-                  {
-                    const UserAction undo(f, "Undo");
-                    UndoChange(f);
-                  }
-                  const UserAction redo(f, "Redo");
-                  RedoChange(f);
-                }}),
-    [](const ::testing::TestParamInfo<Command>& info) {
-      std::string name = info.param.name;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Commands, OutOfMemoryTest,
+                         ::testing::Values(Command{"select",
+                                                   [](MainForm& f, const std::string&) {
+                                                     SetTestListIndex(f, 2);
+                                                   }},
+                                           Command{"copy",
+                                                   [](MainForm& f, const std::string&) {
+                                                     mnuTest_Click(f, 2);
+                                                   }},
+                                           Command{"move down",
+                                                   [](MainForm& f, const std::string&) {
+                                                     mnuTest_Click(f, 12);
+                                                   }},
+                                           Command{"add test",
+                                                   [](MainForm& f, const std::string&) {
+                                                     mnuTest_Click(f, 1);
+                                                   }},
+                                           Command{"remove",
+                                                   [](MainForm& f, const std::string&) {
+                                                     mnuTest_Click(f, 3);
+                                                   }},
+                                           Command{"tester model",
+                                                   [](MainForm& f, const std::string&) {
+                                                     SetTestSetIndex(f, 2);
+                                                   }},
+                                           Command{"gsm system",
+                                                   [](MainForm& f, const std::string&) {
+                                                     SetOption(f, OptionArray::kSystem, 6, true);
+                                                   }},
+                                           Command{"add file",
+                                                   [](MainForm& f, const std::string& dir) {
+                                                     LoadTestSet(f, true, dir + "/other.CFG");
+                                                   }},
+                                           Command{"load file",
+                                                   [](MainForm& f, const std::string& dir) {
+                                                     LoadTestSet(f, false, dir + "/other.CFG");
+                                                   },
+                                                   true},
+                                           Command{"several moved down",
+                                                   [](MainForm& f, const std::string&) {
+                                                     TestCommandOnRows(f, kTestMoveDown,
+                                                                       {{0, 1}, {1, 2}});
+                                                   }},
+                                           Command{
+                                               "several copied",
+                                               [](MainForm& f, const std::string&) {
+                                                 TestCommandOnRows(f, kTestCopy, {{1, 3}});
+                                               }},
+                                           Command{"several dragged",
+                                                   [](MainForm& f, const std::string&) {
+                                                     DropRows(f, {{1, 1}, {3, 1}}, 0);
+                                                   }},
+                                           Command{"cut and pasted",
+                                                   [](MainForm& f, const std::string&) {
+                                                     // Not the renamed step: the test looks for it
+                                                     // after a stop.
+                                                     const std::string clipboard =
+                                                         CopyRows(f, {{2, 2}});
+                                                     CutRows(f, {{2, 2}});
+                                                     PasteRows(f, clipboard, {{0, 1}});
+                                                   }},
+                                           Command{"print",
+                                                   [](MainForm& f,
+                                                      const std::string&) { mnuFile_Click(f, 6); }},
+                                           Command{
+                                               "check",
+                                               [](MainForm& f,
+                                                  const std::
+                                                      string&) { mnuTest_Click(f, kTestCheck); }},
+                                           Command{"copy undone and redone",
+                                                   [](MainForm& f, const std::string&) {
+                                                     {
+                                                       const UserAction copy(f, "Copy Test");
+                                                       mnuTest_Click(f, kTestCopy);
+                                                     }
+                                                     {
+                                                       const UserAction undo(f, "Undo");
+                                                       UndoChange(f);
+                                                     }
+                                                     const UserAction redo(f, "Redo");
+                                                     RedoChange(f);
+                                                   }},
+                                           Command{"gsm system undone and redone",
+                                                   [](MainForm& f, const std::string&) {
+                                                     // Ends where it went, so that every row it
+                                                     // shows on the way is one a complete run
+                                                     // shows.
+                                                     {
+                                                       const UserAction change(f,
+                                                                               "Change GSM System");
+                                                       SetOption(f, OptionArray::kSystem, 6, true);
+                                                     }
+                                                     {
+                                                       const UserAction undo(f, "Undo");
+                                                       UndoChange(f);
+                                                     }
+                                                     const UserAction redo(f, "Redo");
+                                                     RedoChange(f);
+                                                   }}),
+                         [](const ::testing::TestParamInfo<Command>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace t7366

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace t7366 {
@@ -72,6 +73,16 @@ TEST(FollowRowChangesTest, ProblemsStayOnTheirSteps) {
        {{1, RowChangeKind::kRemoved, 5, 1, {}}, {2, RowChangeKind::kInserted, 0, 2, {}}},
        {4, -1, -1},
        true},
+      {"rows moved together take their problems along in their order",
+       false,
+       {{1, RowChangeKind::kRemoved, 2, 4, {}}, {2, RowChangeKind::kInserted, 7, 4, {}}},
+       {7, 10, -1},
+       true},
+      {"a block moved up past rows",
+       false,
+       {{1, RowChangeKind::kRemoved, 5, 2, {}}, {2, RowChangeKind::kInserted, 1, 2, {}}},
+       {4, 1, -1},
+       true},
       {"below every problem nothing moves",
        false,
        {{1, RowChangeKind::kInserted, 9, 4, {}}},
@@ -85,8 +96,9 @@ TEST(FollowRowChangesTest, ProblemsStayOnTheirSteps) {
     CompileProblems problems;
     problems.errors = {At(2), At(5), At(-1)};
     problems.errors_not_kept = 3;
-    const bool moved = FollowRowChanges(problems, UnreadRowChanges{c.missed, c.changes});
-    EXPECT_EQ(c.moved, moved);
+    const FollowResult followed = FollowRowChanges(problems, UnreadRowChanges{c.missed, c.changes});
+    EXPECT_EQ(c.moved, followed.moved);
+    EXPECT_EQ(c.rows_after.empty(), followed.replaced);
     std::vector<int> rows;
     for (const CompileError& error : problems.errors) rows.push_back(error.row);
     EXPECT_EQ(c.rows_after, rows);
@@ -94,10 +106,42 @@ TEST(FollowRowChangesTest, ProblemsStayOnTheirSteps) {
   }
 }
 
-TEST(FollowRowChangesTest, NoProblemsNothingMoves) {
+TEST(FollowRowChangesTest, NoProblemsNothingMovesButAReplacedListIsTold) {
   CompileProblems problems;
   const std::vector<RowChange> reset = {{1, RowChangeKind::kReset, 0, 3, {}}};
-  EXPECT_FALSE(FollowRowChanges(problems, UnreadRowChanges{false, reset}));
+  const FollowResult followed = FollowRowChanges(problems, UnreadRowChanges{false, reset});
+  EXPECT_FALSE(followed.moved);
+  EXPECT_TRUE(followed.replaced);
+}
+
+CompileError Problem(int row, const char* step, const char* message) {
+  CompileError error;
+  error.row = row;
+  error.at_step = row >= 0;
+  error.step_name = step;
+  error.message = message;
+  return error;
+}
+
+// The panel lists a problem that a run reported more than once for the same
+// row once, with its count, at its first report.
+TEST(ProblemLinesTest, TheSameProblemOfARowIsOneLineWithItsCount) {
+  CompileProblems problems;
+  problems.errors = {
+      Problem(2, "A", "No Traffic Channels or Power Levels in this Test Step"),
+      Problem(2, "A", "Last Test Step needs a Release"),
+      Problem(2, "A", "No Traffic Channels or Power Levels in this Test Step"),
+      Problem(3, "B", "No Traffic Channels or Power Levels in this Test Step"),
+      Problem(2, "A", "No Traffic Channels or Power Levels in this Test Step"),
+      Problem(-1, "", "Insert at least one Test Step after Header !"),
+      Problem(-1, "", "Insert at least one Test Step after Header !"),
+  };
+  std::vector<std::pair<std::size_t, int>> lines;
+  for (const ProblemLine& line : ProblemLines(problems)) lines.emplace_back(line.index, line.count);
+  // Row 2 again after row 3 is a report of its own.
+  EXPECT_EQ((std::vector<std::pair<std::size_t, int>>{{0, 2}, {1, 1}, {3, 1}, {4, 1}, {5, 2}}),
+            lines);
+  EXPECT_EQ("7 problems found", ProblemsSummary(problems)) << "every report counts";
 }
 
 }  // namespace

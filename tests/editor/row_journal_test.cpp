@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "editor/block_commands.h"
 #include "editor/file_commands.h"
 #include "editor/form_fixture.h"
 #include "editor/interlocks.h"
@@ -216,6 +217,21 @@ TEST_F(RowJournalSessionTest, EveryRowCommandIsJournaled) {
   Run("remove", [&] {
     ui_.answers.push_back(MsgResult::kYes);
     mnuTest_Click(form_, kTestRemove);
+  });
+  Run("several rows moved down", [&] {
+    TestCommandOnRows(form_, kTestMoveDown, {{1, 2}, {4, 1}});
+  });
+  Run("several rows moved up", [&] { TestCommandOnRows(form_, kTestMoveUp, {{2, 2}, {5, 1}}); });
+  Run("several rows copied", [&] { TestCommandOnRows(form_, kTestCopy, {{0, 2}, {5, 2}}); });
+  Run("several rows dragged", [&] { DropRows(form_, {{1, 1}, {3, 2}, {8, 1}}, 6); });
+  Run("several rows removed", [&] {
+    ui_.answers.push_back(MsgResult::kYes);
+    TestCommandOnRows(form_, kTestRemove, {{1, 1}, {7, 2}});
+  });
+  Run("cut and pasted", [&] {
+    const std::string clipboard = CopyRows(form_, {{2, 2}});
+    CutRows(form_, {{2, 2}});
+    PasteRows(form_, clipboard, {{3, 1}});
   });
   Run("coupler header", [&] {
     SetTestListIndex(form_, 3);

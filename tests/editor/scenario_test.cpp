@@ -247,11 +247,12 @@ TEST_F(ExampleSettingsTest, TechnicianBuildsSavesAndReloadsATestSet) {
   TxtSetting_LostFocus(form_, 8);
   EXPECT_TRUE(ui_.Take().empty());
 
-  // Dual band: the walk over the steps ends on row 0; the BCCH band of the
-  // call is chosen, then the standard test is moved above the edited step.
+  // Dual band: the walk over the steps ends on the step shown before; the
+  // BCCH band of the call is chosen, then the standard test is moved above
+  // the edited step.
   SetOption(form_, OptionArray::kSystem, 4, true);
   EXPECT_TRUE(form_.Frame[7].visible);
-  EXPECT_EQ(0, form_.CurrentStepIndex);
+  EXPECT_EQ(1, form_.CurrentStepIndex);
   SetTestListIndex(form_, 1);
   SetCheck(form_, CheckArray::kBcch, 1, 1);
   SetCheck(form_, CheckArray::kBcch, 0, 1);

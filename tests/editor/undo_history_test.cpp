@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/block_commands.h"
 #include "editor/file_commands.h"
 #include "editor/interlocks.h"
 #include "editor/main_form.h"
@@ -86,17 +87,18 @@ TEST_P(EachEdit, UndoneGivesTheBytesBeforeAndRedoneTheBytesAfter) {
   const std::string after = Bytes();
   ASSERT_NE(before, after) << "the edit changed nothing";
   EXPECT_EQ(std::string("&Undo ") + edit.name, UndoCaption(form_));
+  EXPECT_TRUE(form_.set.modified);
 
-  form_.set.modified = false;
   ASSERT_TRUE(Undo());
   EXPECT_EQ(before, Bytes());
-  EXPECT_TRUE(form_.set.modified);
+  EXPECT_FALSE(form_.set.modified) << "back at the test set as it was loaded";
   EXPECT_EQ(row_before, form_.CurrentStepIndex);
   EXPECT_EQ(row_before, form_.TestList.list_index);
   EXPECT_EQ(std::string("&Redo ") + edit.name, RedoCaption(form_));
 
   ASSERT_TRUE(Redo());
   EXPECT_EQ(after, Bytes());
+  EXPECT_TRUE(form_.set.modified);
   ASSERT_TRUE(Undo());
   EXPECT_EQ(before, Bytes());
   // The step shown is the row's: storing it changes nothing.
@@ -163,6 +165,37 @@ const Edit kEdits[] = {
      [](UndoTest&, MainForm& f, EditingUi& ui) {
        ui.on_dialog = [&f] { f.CurrentStepTexts += "LIMIT"; };
        BtnSettings_Click(f, kBtnLimits);
+     }},
+    // The commands on several rows at once.
+    {"Copy Test (several)",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       TestCommandOnRows(f, kTestCopy, {{1, 3}});
+     }},
+    {"Remove Test (several)",
+     [](UndoTest&, MainForm& f, EditingUi& ui) {
+       ui.answers.push_back(MsgResult::kYes);
+       TestCommandOnRows(f, kTestRemove, {{2, 2}, {5, 1}});
+     }},
+    {"Move Test Up (several)",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       TestCommandOnRows(f, kTestMoveUp, {{2, 2}, {6, 1}});
+     }},
+    {"Move Test Down (several)",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       TestCommandOnRows(f, kTestMoveDown, {{1, 2}, {5, 1}});
+     }},
+    {"Move Test (dragged)",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       DropRows(f, {{1, 2}, {6, 1}}, 5);
+     }},
+    {"Cut Steps",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       CopyRows(f, {{2, 3}});
+       CutRows(f, {{2, 3}});
+     }},
+    {"Paste Steps",
+     [](UndoTest&, MainForm& f, EditingUi&) {
+       PasteRows(f, CopyRows(f, {{5, 3}}), {{2, 1}});
      }},
 };
 
@@ -296,6 +329,52 @@ TEST_F(UndoTest, ASaveKeepsTheHistoryAndUndoMarksTheSetModified) {
   // The name of the file stays: a save writes the undone state there.
   EXPECT_EQ(path, form_.set.file_name);
   EXPECT_EQ(before, Bytes());
+  // Redone, the test set is again what the file holds.
+  ASSERT_TRUE(Redo());
+  EXPECT_FALSE(form_.set.modified);
+}
+
+// The modified mark (and with it the quit question) follows the saved point
+// through the history.
+TEST_F(UndoTest, UndoAndRedoBackToTheSavedStateClearTheModifiedMark) {
+  const std::string path = ::testing::TempDir() + "/undo_saved_point.CFG";
+  form_.set.file_name = path;
+  Act("Edit Step Name", [&] { SetTestName(form_, "One"); });
+  Act("Save File", [&] { mnuFile_Click(form_, kFileSave); });
+  Act("Edit Step Name", [&] { SetTestName(form_, "Two"); });
+  Act("Edit Step Name", [&] { SetTestName(form_, "Three"); });
+  const std::vector<bool> after_undo = {true, false, true};
+  for (const bool modified : after_undo) {
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(modified, form_.set.modified);
+  }
+  ASSERT_TRUE(Redo());
+  EXPECT_FALSE(form_.set.modified);
+  EXPECT_TRUE(AskSaveIfModified(form_, "Quit")) << "nothing to ask";
+  ASSERT_TRUE(Redo());
+  EXPECT_TRUE(form_.set.modified);
+  // A new change from the saved state leaves it behind for good: the redo
+  // entries that led back to it are gone.
+  ASSERT_TRUE(Undo());
+  Act("Edit Test Set Name", [&] { SetTestSetName(form_, "Other"); });
+  ASSERT_TRUE(Undo());
+  EXPECT_FALSE(form_.set.modified);
+  ASSERT_TRUE(Redo());
+  EXPECT_TRUE(form_.set.modified);
+}
+
+// A restored recovery file is not the user's file: undoing back to it
+// leaves the test set modified.
+TEST_F(UndoTest, AStateNeverSavedStaysModified) {
+  // As a restore does it: loaded, then marked unsaved.
+  Act("Restore", [&] {
+    LoadTestSet(form_, false, kExamples + "/CABLE_AIR.CFG");
+    form_.set.modified = true;
+  });
+  Act("Select", [&] { ClickTestListRow(form_, 2); });
+  Act("Edit Step Name", [&] { SetTestName(form_, "Changed"); });
+  ASSERT_TRUE(Undo());
+  EXPECT_TRUE(form_.set.modified);
 }
 
 TEST_F(UndoTest, LoadingAndNewForgetTheHistory) {

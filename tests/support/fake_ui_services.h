@@ -53,8 +53,8 @@ class FakeUiServices : public UiServices {
   // "message [Title] YesNo Question: text" (title empty: the program title;
   // the text in UTF-8; an informative text follows after " / "),
   // "file open [Title] initial", "focus TxtSetting 0",
-  // "busy on", "viewer path", "listing path [test set name]" ("script ..."
-  // for a plain script), "dialog Limits", "download path 1 19200", ...
+  // "busy on", "viewer path", "listing path [test set name] note" ("script
+  // ..." for a plain script), "dialog Limits", "download path 1 19200", ...
   std::vector<std::string> calls;
   std::vector<MessageBoxSpec> boxes;
 
@@ -100,7 +100,8 @@ class FakeUiServices : public UiServices {
   }
   bool ShowListing(const ListingSource& listing) override {
     calls.push_back(std::string(listing.plain_script ? "script " : "listing ") + listing.path +
-                    " [" + Cp1252ToUtf8(listing.test_set_name) + "]");
+                    " [" + Cp1252ToUtf8(listing.test_set_name) + "]" +
+                    (listing.note.empty() ? "" : " " + Cp1252ToUtf8(listing.note)));
     return viewer_starts;
   }
   void SetBusyCursor(bool busy) override { calls.push_back(busy ? "busy on" : "busy off"); }

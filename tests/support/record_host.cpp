@@ -72,9 +72,10 @@ MsgResult RecordHost::ShowMessage(const MessageBoxSpec& box) {
   return answer;
 }
 
-bool RecordHost::ShowOutput(const std::string& path, bool listing) {
+bool RecordHost::ShowOutput(const std::string& path, bool listing, const std::string& note) {
   viewed.push_back(path);
   viewed_listing.push_back(listing);
+  viewed_notes.push_back(note);
   return viewer_available;
 }
 

@@ -55,7 +55,7 @@ class RecordHost : public CompileHost {
   // The person.
   MsgResult ShowMessage(const MessageBoxSpec& box) override;
   void SetBusyCursor(bool busy) override { busy_ = busy; }
-  bool ShowOutput(const std::string& path, bool listing) override;
+  bool ShowOutput(const std::string& path, bool listing, const std::string& note) override;
 
   bool PlainScriptRequested() const override { return plain_; }
 
@@ -66,6 +66,7 @@ class RecordHost : public CompileHost {
   std::function<void(const MessageBoxSpec&)> on_message;  // runs while a box is open
   std::vector<std::string> viewed;                        // every file shown
   std::vector<bool> viewed_listing;                       // ... whether it was the listing
+  std::vector<std::string> viewed_notes;                  // ... and what was said with it
   bool viewer_available = true;
   std::string save_as_name;  // the name "save as" gives the set
   int save_as_calls = 0;

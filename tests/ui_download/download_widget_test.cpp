@@ -120,16 +120,28 @@ TEST_F(DownloadDialogTest, CancelStopsTheTransferAndSaysHowManyBytesWereSent) {
   ASSERT_TRUE(seen.shown);
   EXPECT_GT(seen.bar, 0);
   EXPECT_LT(seen.bar, 1000);
-  // "N of 262144 bytes", the time the rest takes at 4800 baud, and a rate
-  // the line can carry.
+  // "N of 262144 bytes", a rate the line can carry, and the time the rest
+  // takes at that rate.
   const QStringList shown = seen.bytes.split(QChar(' '));
   ASSERT_EQ(4, shown.size()) << seen.bytes.toStdString();
   EXPECT_EQ(QStringLiteral("of 262144 bytes"), shown.mid(1).join(QChar(' ')));
   const std::size_t sent_shown = shown[0].toULongLong();
-  EXPECT_EQ(MinutesAndSeconds(LineTime(bytes.size() - sent_shown, 4800)) + QStringLiteral(" left"),
-            seen.time_left);
   ASSERT_TRUE(seen.rate.endsWith(QStringLiteral(" bytes/s"))) << seen.rate.toStdString();
-  EXPECT_LE(seen.rate.split(QChar(' '))[0].toInt(), 480);
+  const int rate_shown = seen.rate.split(QChar(' '))[0].toInt();
+  EXPECT_GT(rate_shown, 0);
+  EXPECT_LE(rate_shown, 480);
+  const std::optional<milliseconds> at_rate = TimeAtRate(bytes.size() - sent_shown, rate_shown);
+  ASSERT_TRUE(at_rate.has_value());
+  // The rate shown is rounded to whole bytes a second: a second either way.
+  const QStringList left = seen.time_left.split(QChar(' '));
+  ASSERT_EQ(2, left.size()) << seen.time_left.toStdString();
+  const QStringList minutes_seconds = left[0].split(QChar(':'));
+  ASSERT_EQ(2, minutes_seconds.size()) << seen.time_left.toStdString();
+  const long long seconds_shown =
+      minutes_seconds[0].toLongLong() * 60 + minutes_seconds[1].toLongLong();
+  EXPECT_NEAR(static_cast<double>(at_rate->count()) / 1000.0, static_cast<double>(seconds_shown),
+              1.5)
+      << seen.time_left.toStdString() << " at " << seen.rate.toStdString();
   const std::string start = "The download to COM1 (" + tester.port() + ") was cancelled after ";
   EXPECT_TRUE(report.message.starts_with(start)) << report.message;
   EXPECT_NE(std::string::npos, report.message.find(" of 262144 bytes. The tester now holds an "

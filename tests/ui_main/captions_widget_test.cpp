@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "main_window_fixture.h"
+#include "ui/main/problems_panel.h"
+#include "ui/main/step_find_bar.h"
 
 namespace t7366::ui {
 namespace {
@@ -42,10 +44,15 @@ QMenu* Submenu(QMenu* menu, const QString& caption) {
   return nullptr;
 }
 
+// The texts of the window's controls of one kind; those of the Problems
+// panel and the find bar, which say what a command found, are not captions.
 template <typename Widget>
-std::vector<QString> SortedTexts(QWidget* window) {
+std::vector<QString> SortedTexts(MainWindow* window) {
   std::vector<QString> texts;
   for (Widget* widget : window->findChildren<Widget*>()) {
+    if (window->Problems()->isAncestorOf(widget) || window->FindBar()->isAncestorOf(widget)) {
+      continue;
+    }
     if constexpr (std::is_same_v<Widget, QGroupBox>) {
       texts.push_back(widget->title());
     } else {
@@ -87,7 +94,9 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
       {Submenu(bar, "&File"),
        {"&New", "&Load File", "&Add File", "&Save File", "Save File &As", "-", "Co&mpare With...",
         "Compare With Sa&ved", "-", "Recent &Files", "-", "&Print", "-", "&Quit Program"}},
-      {Submenu(bar, "&Edit"), {"&Undo", "&Redo"}},
+      {Submenu(bar, "&Edit"),
+       {"&Undo", "&Redo", "-", "Cu&t Steps", "&Copy Steps", "&Paste Steps", "-", "&Find Step...",
+        "Find &Next", "Find Pre&vious"}},
       {Submenu(bar, "&Tests"),
        {"&Add Test", "&Copy Test", "&Remove Test", "C&lear Testlist", "-", "CA&BLE Test Header",
         "A&IR Test Header", "C&OUPLER Test Header", "-", "Move Test &Up", "Move Test &Down", "-",

@@ -216,7 +216,7 @@ TEST_P(EachDrop, GivesWhatSingleMovesGiveInOneUndoEntry) {
   const QRect target = view->visualRect(view->model()->index(c.on, 0));
   const QPoint at =
       c.lower_half ? target.bottomLeft() - QPoint(-2, 1) : target.topLeft() + QPoint(2, 1);
-  view->DropCurrentAt(at);
+  view->DropChosenAt(at);
   const std::string dropped = Bytes();
   const int dropped_at = Selected();
   const bool modified = window.isWindowModified();

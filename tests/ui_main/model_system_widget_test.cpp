@@ -63,10 +63,9 @@ TEST_F(ModelSystemTest, ModelsDisableWhatTheyDoNotOffer) {
     EXPECT_EQ(!c.timing_advance_disabled, Steps().ChkMeas(kTimingAdvance)->isEnabled());
     EXPECT_EQ(c.parameter_shown, Steps().BtnSettings(kBtnParameter)->isVisible());
   }
-  // The walk over every step ends on the last one; the first call kept its
-  // option through all the walks.
-  EXPECT_EQ(RowsShown() - 1, window.TestList()->currentIndex().row());
-  ClickRow(1);
+  // The walk over every step ends on the step shown before it; the first
+  // call kept its option through all the walks.
+  EXPECT_EQ(1, window.TestList()->currentIndex().row());
   EXPECT_EQ("Call from Mobile", Steps().TestName()->text());
   EXPECT_TRUE(Steps().ChkCall(kCallFromMobile)->isChecked());
 }

@@ -4,9 +4,11 @@
 // Test Set" (F7) fills the panel without asking or writing anything.
 #include <QDockWidget>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <fstream>
 #include <map>
 
 #include "main_window_fixture.h"
@@ -207,6 +209,78 @@ TEST_F(ProblemsTest, CheckTestSetAsksNothingWritesNothingAndFillsThePanel) {
   EXPECT_FALSE(Panel().isVisible());
   window.mnuTest(kTestCheck)->trigger();
   EXPECT_TRUE(Panel().isVisible());
+}
+
+// Undo and redo change the test set behind the last check's back: the panel
+// says its list is out of date and the summary leaves the status line.
+TEST_F(ProblemsTest, UndoAndRedoMarkTheProblemsOutOfDate) {
+  BreakLastStep();
+  PressF7();
+  ASSERT_TRUE(Panel().isVisible());
+  ASSERT_EQ("1 problem found", Status().toStdString());
+  EXPECT_FALSE(Panel().OutOfDateNote()->isVisible());
+  EXPECT_EQ("Problems", Panel().windowTitle());
+
+  window.mnuEdit(kEditUndo)->trigger();  // the release is back
+  EXPECT_TRUE(Panel().isVisible());
+  EXPECT_TRUE(Panel().OutOfDateNote()->isVisible());
+  EXPECT_EQ("Problems (out of date)", Panel().windowTitle());
+  EXPECT_EQ("", Status().toStdString());
+  EXPECT_EQ(1, PanelList().topLevelItemCount()) << "kept, for the person to compare";
+
+  // The next check brings the list up to date.
+  PressF7();
+  EXPECT_FALSE(Panel().isVisible());
+  EXPECT_FALSE(Panel().OutOfDateNote()->isVisible());
+  EXPECT_EQ("Problems", Panel().windowTitle());
+  EXPECT_EQ("No problems found", Status().toStdString());
+  window.mnuEdit(kEditRedo)->trigger();
+  EXPECT_EQ("", Status().toStdString()) << "no longer true of the test set";
+}
+
+// The summary of a check is of the test set checked: it goes when another
+// test set is opened and when the person closes the panel.
+TEST_F(ProblemsTest, TheSummaryGoesWithTheTestSetAndThePanel) {
+  BreakLastStep();
+  PressF7();
+  ASSERT_TRUE(Panel().isVisible());
+  ASSERT_EQ("1 problem found", Status().toStdString());
+  Panel().close();
+  EXPECT_EQ("", Status().toStdString());
+
+  PressF7();
+  ASSERT_EQ("1 problem found", Status().toStdString());
+  test::ThenAnswer(driver, seen, QMessageBox::No);  // "File not saved! Save?"
+  services.chosen_files.push_back((dir / "GPRS_7252.CFG").string());
+  window.mnuFile(kFileLoad)->trigger();
+  ASSERT_EQ((dir / "GPRS_7252.CFG").string(), window.form().set.file_name);
+  EXPECT_EQ("", Status().toStdString());
+  EXPECT_FALSE(Panel().isVisible());
+
+  PressF7();
+  ASSERT_EQ("No problems found", Status().toStdString());
+  window.mnuFile(kFileNew)->trigger();
+  EXPECT_EQ("", Status().toStdString());
+}
+
+// A step with neither traffic channels nor power levels is told so twice by
+// the compile; the panel lists it once with its count.
+TEST_F(ProblemsTest, AProblemReportedTwiceForAStepIsOneLineWithItsCount) {
+  std::string file = test::ReadBytes(dir / "CABLE_AIR.CFG");
+  const std::string lists = "\xB7 1 \xB7 7 \xB7";  // of "Receiver at -85 dBm"
+  const std::size_t at = file.find(lists);
+  ASSERT_NE(std::string::npos, at);
+  file.replace(at, lists.size(), "\xB7\xB7\xB7");
+  std::ofstream(dir / "NO_LISTS.CFG", std::ios::binary) << file;
+  services.chosen_files.push_back((dir / "NO_LISTS.CFG").string());
+  window.mnuFile(kFileLoad)->trigger();
+  PressF7();
+  ASSERT_TRUE(Panel().isVisible());
+  ASSERT_EQ(1, PanelList().topLevelItemCount());
+  EXPECT_EQ((QStringList{"3", "Receiver at -85 dBm", "CABLE",
+                         "No Traffic Channels or Power Levels in this Test Step (2 times)"}),
+            PanelRow(0));
+  EXPECT_EQ("2 problems found", Status().toStdString()) << "each report counts";
 }
 
 // The example templates strung together in the obvious order, from the

@@ -40,10 +40,14 @@ QString MinutesAndSeconds(std::chrono::milliseconds time) {
   return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
 }
 
+QString TimeLeftText(std::optional<std::chrono::milliseconds> time) {
+  return time ? MinutesAndSeconds(*time) : QStringLiteral("--:--");
+}
+
 DownloadProgressDialog::DownloadProgressDialog(QtSerialLink& link, const SerialPortId& port,
                                                std::string bytes, const TransferConfig& config,
                                                const QString& heading, QWidget* parent)
-    : QDialog(parent), runner_(link, port, std::move(bytes), config), baud_rate_(config.baud_rate) {
+    : QDialog(parent), runner_(link, port, std::move(bytes), config) {
   setObjectName(QStringLiteral("DownloadProgress"));
   setWindowTitle(QString::fromLatin1(kDownloadTitle));
   setModal(true);
@@ -113,14 +117,11 @@ void DownloadProgressDialog::ShowProgress() {
   bar_->setValue(steps);
   bytes_->setText(
       QStringLiteral("%1 of %2 bytes").arg(Count(progress.sent), Count(progress.total)));
-  // The buffers between the program and the line (the driver's, an
-  // adapter's) take the first bytes faster than the line can carry them;
-  // the tester never gets them faster than the line's rate.
-  const double line_rate = static_cast<double>(baud_rate_) / 10.0;
-  const double rate =
-      baud_rate_ > 0 ? std::min(progress.bytes_per_second, line_rate) : progress.bytes_per_second;
-  rate_->setText(QStringLiteral("%1 bytes/s").arg(Count(static_cast<std::size_t>(rate + 0.5))));
-  time_left_->setText(QStringLiteral("%1 left").arg(MinutesAndSeconds(progress.time_left)));
+  // One rate for both figures (TransferProgress): the countdown runs at the
+  // rate shown.
+  rate_->setText(QStringLiteral("%1 bytes/s")
+                     .arg(Count(static_cast<std::size_t>(progress.bytes_per_second + 0.5))));
+  time_left_->setText(QStringLiteral("%1 left").arg(TimeLeftText(progress.time_left)));
   // Bytes moved again by themselves: the question is answered.
   if (runner_.state() != TransferState::kStalled) CloseStallQuestion();
 }

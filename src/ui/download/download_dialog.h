@@ -1,5 +1,5 @@
 // The download of a script file to the tester: the modal progress dialog
-// (bytes sent of the total, the rate, the time left at the line's rate,
+// (bytes sent of the total, the measured rate and the time left at it,
 // Cancel), the question when the tester stops taking data (Wait or Cancel),
 // and the message at the end. The transfer has ended, whatever the outcome,
 // when these functions return.
@@ -53,7 +53,6 @@ class DownloadProgressDialog final : public QDialog {
   void Finish();
 
   TransferRunner runner_;
-  int baud_rate_;
   QLabel* bytes_ = nullptr;
   QLabel* rate_ = nullptr;
   QLabel* time_left_ = nullptr;
@@ -75,5 +74,7 @@ DownloadReport DownloadScript(QWidget* parent, SerialPorts& ports, const std::st
 
 // "1:05": minutes and seconds, rounded up.
 QString MinutesAndSeconds(std::chrono::milliseconds time);
+// The same, or "--:--" while the time is not known.
+QString TimeLeftText(std::optional<std::chrono::milliseconds> time);
 
 }  // namespace t7366::ui

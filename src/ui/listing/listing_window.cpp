@@ -43,7 +43,8 @@ QString FileKey(const QString& path) {
 QString WindowTitle(const ListingSource& source) {
   const QString name = QFileInfo(ToQt(source.path)).fileName();
   return name +
-         (source.plain_script ? QStringLiteral(" - Plain Script") : QStringLiteral(" - Listing"));
+         (source.plain_script ? QStringLiteral(" - Plain Script") : QStringLiteral(" - Listing")) +
+         (source.note.empty() ? QString() : QStringLiteral(" (incomplete)"));
 }
 
 // `wanted`, made smaller where it would not fit the screen that `near` is
@@ -81,6 +82,18 @@ ListingWindow::ListingWindow(UiServices& services, QWidget* owner)
   text_->setFont(font);
   text_->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) *
                             kListingTabWidth);
+  // Why the listing is incomplete, above its text.
+  note_ = new QLabel(central);
+  note_->setObjectName(QStringLiteral("ListingNote"));
+  note_->setWordWrap(true);
+  note_->setTextFormat(Qt::PlainText);
+  note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  note_->setContentsMargins(8, 6, 8, 6);
+  note_->setStyleSheet(
+      QStringLiteral("QLabel { background: #fff3c4; color: black; border-bottom: 1px solid "
+                     "#d8c070; }"));
+  note_->hide();
+  layout->addWidget(note_);
   layout->addWidget(text_, 1);
   BuildFindBar();
   layout->addWidget(find_bar_);
@@ -361,6 +374,8 @@ FileResult ListingWindow::Load(const ListingSource& source) {
   text_->verticalScrollBar()->setValue(scrolled);
 
   setWindowTitle(WindowTitle(file_.source));
+  note_->setText(ToQt(file_.source.note));
+  note_->setVisible(!file_.source.note.empty());
   const int lines = text_->document()->blockCount() - (text.endsWith(QChar('\n')) ? 1 : 0);
   path_label_->setText(path + QStringLiteral("    ") + QLocale().toString(lines) +
                        (lines == 1 ? QStringLiteral(" line") : QStringLiteral(" lines")));

@@ -1,9 +1,10 @@
 // The program's own window for a listing or plain script that a compile
 // wrote: the text read-only in a fixed-width font, Find (Ctrl+F, F3 and
 // Shift+F3), Save As, "Open in Text Editor" for the desktop's viewer, and
-// Print and Print Preview with page headers. Escape closes the find bar, or
-// else the window. One window per file: showing a file again reloads its
-// window.
+// Print and Print Preview with page headers; above the text, why a listing
+// is incomplete when the compile was stopped at an error. Escape closes the
+// find bar, or else the window. One window per file: showing a file again
+// reloads its window.
 #pragma once
 
 #include <QMainWindow>
@@ -71,6 +72,8 @@ class ListingWindow : public QMainWindow {
   QLineEdit* FindBox() const { return find_box_; }
   QWidget* FindBar() const { return find_bar_; }
   QLabel* FindStatus() const { return find_status_; }
+  // Says why the listing is incomplete; hidden for a whole one.
+  QLabel* Note() const { return note_; }
   QAction* Action(ListingAction action) const { return actions_.at(action); }
   // The printer that Print and Print Preview use, with the person's last
   // choices.
@@ -96,6 +99,7 @@ class ListingWindow : public QMainWindow {
   QString key_;        // the file as Find compares it
   QString file_date_;  // when the file was written
   QPlainTextEdit* text_ = nullptr;
+  QLabel* note_ = nullptr;
   QWidget* find_bar_ = nullptr;
   QLineEdit* find_box_ = nullptr;
   QCheckBox* match_case_ = nullptr;

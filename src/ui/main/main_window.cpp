@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/block_commands.h"
 #include "editor/command_guard.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
@@ -57,6 +58,8 @@
 #include "ui/help/help_topics.h"
 #include "ui/main/problems_panel.h"
 #include "ui/main/recovery_files.h"
+#include "ui/main/step_clipboard.h"
+#include "ui/main/step_find_bar.h"
 #include "ui/main/test_list_model.h"
 #include "ui/main/test_list_view.h"
 #include "ui/main/window_memory.h"
@@ -103,8 +106,11 @@ class ListStepSplitter : public QSplitter {
 constexpr QMargins kAssumedFrame(4, 30, 4, 4);
 
 constexpr int kSplitterHandleWidth = 9;
-// The list is never narrower than this; a wider window gives it the room
-// the step does not need, up to kListWidth when the window is sized.
+// How long a command's note stays in the status line.
+constexpr int kNoteMilliseconds = 8000;
+// The list is never narrower than this, nor than its group headers need
+// (TestListView::LeastWidth); a wider window gives it the room the step
+// does not need, up to kListWidth when the window is sized.
 constexpr int kListMinimumWidth = 160;
 constexpr int kListWidth = 300;
 
@@ -155,6 +161,7 @@ MainWindow::MainWindow(std::unique_ptr<QtUiServices> own, QtUiServices* services
   BuildControls();
   ConnectControls();
   WatchKeys();
+  BuildFindBar();
   BuildProblemsPanel();
   SetTabOrder();
   statusBar();
@@ -205,6 +212,29 @@ void MainWindow::RunAction(std::string_view change, const std::function<void()>&
   Act(change.empty() ? kEditStepChange : change, handler);
 }
 
+template <typename Command>
+void MainWindow::ActOnRows(std::string_view change, Command&& command) {
+  BlockResult result;
+  bool done = false;
+  Act(change, [&] {
+    result = command();
+    done = true;
+  });
+  if (!done) return;
+  // The list chooses the rows the command leaves chosen, around the step
+  // shown, which Render made current.
+  if (SelectedRowCount(result.selection) > 1) {
+    QItemSelection chosen;
+    for (const RowRange& range : result.selection) {
+      chosen.select(list_model_->index(range.first), list_model_->index(range.end() - 1));
+    }
+    rendering_ = true;
+    test_list_->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    rendering_ = false;
+  }
+  if (!result.note.empty()) statusBar()->showMessage(ToQt(result.note), kNoteMilliseconds);
+}
+
 void MainWindow::EndStoppedHandler() {
   services_.EndBusyCursor();
   rendering_ = false;
@@ -212,8 +242,9 @@ void MainWindow::EndStoppedHandler() {
 }
 
 void MainWindow::BuildMenus() {
+  // `run` runs the item of that index as the change named like the item.
   auto add_items = [this](QMenu* menu, std::span<const MenuEntry> entries, auto& actions,
-                          auto handler) {
+                          auto run) {
     for (const MenuEntry& entry : entries) {
       if (std::string_view(entry.caption) == "-") {
         menu->addSeparator();
@@ -224,10 +255,14 @@ void MainWindow::BuildMenus() {
       // Undo names the change as the menu names the command.
       std::string change = entry.caption;
       std::erase(change, '&');
-      connect(action, &QAction::triggered, this, [this, handler, change, i = entry.index] {
-        Act(change, [&] { handler(form_, i); });
-      });
+      connect(action, &QAction::triggered, this,
+              [run, change, i = entry.index] { run(i, change); });
     }
+  };
+  auto on_form = [this](auto handler) {
+    return [this, handler](int i, const std::string& change) {
+      Act(change, [&] { handler(form_, i); });
+    };
   };
   const MenuEntry file_items[] = {{kFileNew, "&New"},
                                   {kFileLoad, "&Load File"},
@@ -242,7 +277,7 @@ void MainWindow::BuildMenus() {
                                   {7, "-"},
                                   {kFileQuit, "&Quit Program"}};
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  add_items(file, file_items, mnu_file_, mnuFile_Click);
+  add_items(file, file_items, mnu_file_, on_form(mnuFile_Click));
   recent_menu_ = new QMenu(QStringLiteral("Recent &Files"), file);
   file->insertMenu(mnu_file_[kFilePrint], recent_menu_);
   file->insertSeparator(mnu_file_[kFilePrint]);
@@ -257,6 +292,7 @@ void MainWindow::BuildMenus() {
           [this] { Act("Undo", [&] { UndoChange(form_); }); });
   connect(mnu_edit_[kEditRedo], &QAction::triggered, this,
           [this] { Act("Redo", [&] { RedoChange(form_); }); });
+  BuildStepEditMenu(edit);
 
   const MenuEntry test_items[] = {{kTestAdd, "&Add Test"},
                                   {kTestCopy, "&Copy Test"},
@@ -271,7 +307,11 @@ void MainWindow::BuildMenus() {
                                   {kTestMoveDown, "Move Test &Down"},
                                   {13, "-"},
                                   {kTestCheck, "Check Test Set"}};
-  add_items(menuBar()->addMenu(QStringLiteral("&Tests")), test_items, mnu_test_, mnuTest_Click);
+  // Copy, remove and the moves act on every row chosen in the list.
+  add_items(menuBar()->addMenu(QStringLiteral("&Tests")), test_items, mnu_test_,
+            [this](int i, const std::string& change) {
+              ActOnRows(change, [&] { return TestCommandOnRows(form_, i, ChosenRows()); });
+            });
   mnu_test_[kTestCheck]->setShortcut(QKeySequence(Qt::Key_F7));
 
   // Shortcuts beside the access keys.
@@ -290,7 +330,7 @@ void MainWindow::BuildMenus() {
   QMenu* com = menuBar()->addMenu(QStringLiteral("&Communication"));
   const MenuEntry com_items[] = {
       {kComDownload, "&Download"}, {kComCommWindow, "&Comm-Window"}, {5, "-"}};
-  add_items(com, com_items, mnu_com_, mnuCom_Click);
+  add_items(com, com_items, mnu_com_, on_form(mnuCom_Click));
   auto add_choices = [this](QMenu* menu, const auto& items, auto& actions, int first,
                             auto handler) {
     for (int i = first; i < static_cast<int>(items.size()); ++i) {
@@ -348,6 +388,83 @@ void MainWindow::ShowContextHelp() {
     }
   }
   GuideWindow::Show(this, HelpSectionOf(names));
+}
+
+void MainWindow::BuildStepEditMenu(QMenu* edit) {
+  struct Item {
+    EditMenuItem index;
+    const char* caption;
+    QKeySequence keys;
+  };
+  const Item items[] = {
+      {kEditCut, "Cu&t Steps", QKeySequence(Qt::CTRL | Qt::Key_X)},
+      {kEditCopy, "&Copy Steps", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {kEditPaste, "&Paste Steps", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {kEditFind, "&Find Step...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+      {kEditFindNext, "Find &Next", QKeySequence(Qt::Key_F3)},
+      {kEditFindPrevious, "Find Pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+  };
+  for (const Item& item : items) {
+    if (item.index == kEditCut || item.index == kEditFind) edit->addSeparator();
+    QAction* action = edit->addAction(QString::fromUtf8(item.caption));
+    // A text box keeps these keys for its own text.
+    action->setShortcut(item.keys);
+    mnu_edit_[Slot(item.index)] = action;
+  }
+  connect(mnu_edit_[kEditCut], &QAction::triggered, this, [this] {
+    ActOnRows("Cut Steps", [&] {
+      const RowSelection chosen = ChosenRows();
+      const std::string text = CopyRows(form_, chosen);
+      if (text.empty()) return BlockResult{};
+      PutStepsOnClipboard(text);
+      return CutRows(form_, chosen);
+    });
+  });
+  connect(mnu_edit_[kEditCopy], &QAction::triggered, this, [this] {
+    Act("Copy Steps", [&] {
+      const std::string text = CopyRows(form_, ChosenRows());
+      if (!text.empty()) PutStepsOnClipboard(text);
+    });
+  });
+  connect(mnu_edit_[kEditPaste], &QAction::triggered, this, [this] {
+    ActOnRows("Paste Steps", [&] { return PasteRows(form_, StepsFromClipboard(), ChosenRows()); });
+  });
+  connect(mnu_edit_[kEditFind], &QAction::triggered, this, [this] { find_bar_->Open(); });
+  connect(mnu_edit_[kEditFindNext], &QAction::triggered, this, [this] {
+    if (find_bar_->Box()->text().isEmpty()) return find_bar_->Open();
+    FindStepNamed(FindFrom::kNext);
+  });
+  connect(mnu_edit_[kEditFindPrevious], &QAction::triggered, this, [this] {
+    if (find_bar_->Box()->text().isEmpty()) return find_bar_->Open();
+    FindStepNamed(FindFrom::kPrevious);
+  });
+}
+
+void MainWindow::BuildFindBar() {
+  // Built after the keys are watched: Enter in its box finds the next step
+  // instead of moving on, and Ctrl+Z undoes its own typing.
+  find_bar_ = new StepFindBar(test_list_->parentWidget());
+  list_column_->insertWidget(list_column_->indexOf(test_list_), find_bar_);
+  find_bar_->find = [this](FindFrom direction) { FindStepNamed(direction); };
+  find_bar_->closed = [this] { test_list_->setFocus(Qt::OtherFocusReason); };
+}
+
+void MainWindow::FindStepNamed(FindFrom direction) {
+  StepFindResult found;
+  Act([&] {
+    found = FindStep(form_.set.rows, FromQt(find_bar_->Box()->text()), form_.TestList.list_index,
+                     direction);
+    if (found.row >= 0) ClickTestListRow(form_, found.row);
+  });
+  find_bar_->ShowResult(found, direction);
+}
+
+RowSelection MainWindow::ChosenRows() const {
+  std::vector<RowRange> ranges;
+  for (const QItemSelectionRange& range : test_list_->selectionModel()->selection()) {
+    ranges.push_back({range.top(), range.height()});
+  }
+  return MakeRowSelection(std::move(ranges), static_cast<int>(form_.set.rows.size()));
 }
 
 void MainWindow::BuildSerialMenu(QMenu* com, QMenu* com_ports) {
@@ -414,29 +531,32 @@ void MainWindow::BuildControls() {
   // Left: the test list; right: the step.
   auto* left = new QWidget(splitter);
   auto* left_layout = new QVBoxLayout(left);
+  list_column_ = left_layout;
   left_layout->setContentsMargins(0, 0, 0, 0);
   auto* list_view = new TestListView(left);
   test_list_ = list_view;
   test_list_->setObjectName(QStringLiteral("TestList"));
-  test_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A range or rows picked one by one: the list commands act on them all.
+  test_list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   test_list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_model_ = std::make_unique<TestListModel>(form_);
   test_list_->setModel(list_model_.get());
-  list_view->on_drop = [this](int from, int to) {
-    Act("Move Test", [&] { MoveStep(form_, from, to); });
+  list_view->on_drop = [this](int before) {
+    ActOnRows("Move Test", [&] { return DropRows(form_, ChosenRows(), before); });
   };
   // Delete removes the step only in the list: in a text box it deletes text.
   auto* remove = new QAction(QStringLiteral("&Remove Test"), test_list_);
   remove->setShortcut(QKeySequence(Qt::Key_Delete));
   remove->setShortcutContext(Qt::WidgetShortcut);
   test_list_->addAction(remove);
-  connect(remove, &QAction::triggered, this,
-          [this] { Act("Remove Test", [&] { mnuTest_Click(form_, kTestRemove); }); });
+  connect(remove, &QAction::triggered, this, [this] {
+    ActOnRows("Remove Test", [&] { return TestCommandOnRows(form_, kTestRemove, ChosenRows()); });
+  });
   label_main_[kLabelTestList] = new QLabel(left);
   label_main_[kLabelTestList]->setBuddy(test_list_);
   left_layout->addWidget(label_main_[kLabelTestList]);
   left_layout->addWidget(test_list_, 1);
-  left->setMinimumWidth(kListMinimumWidth);
+  left->setMinimumWidth(std::max(kListMinimumWidth, list_view->LeastWidth()));
   splitter->addWidget(left);
   step_scroll->setWidget(steps_);
   splitter->addWidget(step_scroll);
@@ -556,6 +676,7 @@ void MainWindow::BuildProblemsPanel() {
   addDockWidget(Qt::BottomDockWidgetArea, problems_);
   problems_->hide();
   problems_->chosen = [this](std::size_t index) { Act([&] { SelectProblemRow(form_, index); }); };
+  problems_->closed = [this] { ClearProblemsSummary(); };
   problems_reader_ = AddRowReader(form_.row_journal, false);
 }
 
@@ -602,7 +723,8 @@ void MainWindow::FitToScreen() {
   // The step gets the width it needs, the list what is left; a narrow
   // screen narrows the list down to its least width, then the step scrolls.
   const int inside = size.width() - margins.left() - margins.right() - kSplitterHandleWidth;
-  const int step_part = std::max(0, std::min(step_width, inside - kListMinimumWidth));
+  const int list_least = splitter_->widget(0)->minimumWidth();
+  const int step_part = std::max(0, std::min(step_width, inside - list_least));
   splitter_->setSizes({inside - step_part, step_part});
   move(area.x() + (area.width() - size.width() - frame.left() - frame.right()) / 2,
        area.y() + (area.height() - size.height() - frame.top() - frame.bottom()) / 2);
@@ -641,17 +763,31 @@ void MainWindow::RenderProblems() {
   // The problems follow their steps while rows are inserted and removed
   // after the compile; a new compile's problems are of the rows as they are.
   const bool new_compile = form_.problems.compile_count != problems_->ShownCompile();
-  bool moved = false;
+  FollowResult followed;
   if (!new_compile) {
-    moved = FollowRowChanges(form_.problems, PeekRowChanges(form_.row_journal, problems_reader_));
+    followed =
+        FollowRowChanges(form_.problems, PeekRowChanges(form_.row_journal, problems_reader_));
   }
   MarkRowChangesRead(form_.row_journal, problems_reader_);
   const bool was_visible = problems_->isVisible();
-  problems_->Render(form_.problems, moved);
+  problems_->Render(form_.problems, followed.moved);
   if (!was_visible && problems_->isVisible()) {
     resizeDocks({problems_}, {problems_->ShortHeight()}, Qt::Vertical);
   }
-  if (new_compile) statusBar()->showMessage(ToQt(ProblemsSummary(form_.problems)));
+  if (new_compile) {
+    problems_summary_ = ToQt(ProblemsSummary(form_.problems));
+    statusBar()->showMessage(problems_summary_);
+  } else if (followed.replaced || form_.problems.out_of_date) {
+    // The summary is of a test set that is no longer there.
+    ClearProblemsSummary();
+  }
+}
+
+void MainWindow::ClearProblemsSummary() {
+  if (!problems_summary_.isEmpty() && statusBar()->currentMessage() == problems_summary_) {
+    statusBar()->clearMessage();
+  }
+  problems_summary_.clear();
 }
 
 void MainWindow::RenderMenus() {
@@ -679,11 +815,14 @@ void MainWindow::RenderTestList() {
   // The view hears of every change of the current row, so that it repaints
   // the rows concerned; the window's own slot ignores them while rendering_.
   QItemSelectionModel* selection = test_list_->selectionModel();
-  list_model_->Sync();
+  const bool rows_moved = list_model_->Sync();
   const int row = form_.TestList.list_index;
   if (row >= 0 && row < list_model_->rowCount()) {
     const QModelIndex index = list_model_->index(row);
-    if (selection->currentIndex() != index || !selection->isSelected(index)) {
+    // Rows chosen together stay chosen while the step shown is one of them
+    // (or was taken out of them with Ctrl); a change of the rows or another
+    // step shown chooses that step alone.
+    if (rows_moved || selection->currentIndex() != index || !selection->hasSelection()) {
       selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     }
     test_list_->scrollTo(index);

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <utility>
 
+#include "editor/block_commands.h"
 #include "editor/main_form.h"
+#include "editor/step_find.h"
 #include "ui/main/qt_ui_services.h"
 #include "ui/main/step_frames.h"
 
@@ -27,12 +29,14 @@ class QMenu;
 class QScrollArea;
 class QSplitter;
 class QTimer;
+class QVBoxLayout;
 
 namespace t7366::ui {
 
 class BoxFocusFilter;
 class ProblemsPanel;
 class RecoveryFiles;
+class StepFindBar;
 class TestListModel;
 class TestListView;
 
@@ -72,6 +76,7 @@ class MainWindow : public QMainWindow {
   QListView* TestList() const { return test_list_; }
   StepFrames& Steps() const { return *steps_; }
   ProblemsPanel* Problems() const { return problems_; }
+  StepFindBar* FindBar() const { return find_bar_; }
   QAction* mnuFile(int i) const { return mnu_file_.at(Slot(i)); }
   QAction* mnuTest(int i) const { return mnu_test_.at(Slot(i)); }
   QAction* mnuCom(int i) const { return mnu_com_.at(Slot(i)); }
@@ -104,6 +109,17 @@ class MainWindow : public QMainWindow {
   static std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
   void BuildMenus();
   void BuildSerialMenu(QMenu* com, QMenu* com_ports);
+  // Cut, Copy and Paste of steps, and Find, in the Edit menu.
+  void BuildStepEditMenu(QMenu* edit);
+  void BuildFindBar();
+  // Finds the find bar's text among the steps' names and shows that step.
+  void FindStepNamed(FindFrom direction);
+  // The rows chosen in the list.
+  RowSelection ChosenRows() const;
+  // Runs a command on the rows chosen (Act), then chooses the rows it leaves
+  // chosen and shows its note in the status line.
+  template <typename Command>
+  void ActOnRows(std::string_view change, Command&& command);
   void BuildControls();
   void ConnectControls();
   void WatchKeys();
@@ -132,6 +148,8 @@ class MainWindow : public QMainWindow {
   void RenderMenus();
   void RenderTestList();
   void RenderProblems();
+  // Takes the last compile's summary out of the status bar.
+  void ClearProblemsSummary();
   void RenderRecentFiles();
   // After an action: a file loaded or saved under a new name joins the
   // recent files; a set with nothing unsaved needs no recovery file.
@@ -150,6 +168,7 @@ class MainWindow : public QMainWindow {
   bool fitted_with_frame_ = false;
   bool cut_to_screen_ = false;  // the screen is smaller than the window would be
   RowReaderId problems_reader_ = -1;
+  QString problems_summary_;  // in the status bar since the last compile
   // A setting typed into and not yet stored: undo has something to take back.
   bool typed_ = false;
   std::string recent_file_;  // the file last put into the recent files
@@ -160,6 +179,8 @@ class MainWindow : public QMainWindow {
   QLineEdit* test_set_name_ = nullptr;
   QComboBox* test_set_ = nullptr;
   QListView* test_list_ = nullptr;
+  QVBoxLayout* list_column_ = nullptr;  // the list's label, find bar and list
+  StepFindBar* find_bar_ = nullptr;
   StepFrames* steps_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QScrollArea* step_scroll_ = nullptr;
@@ -170,7 +191,7 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, kFileCompareWithSaved + 1> mnu_file_{};
   std::array<QAction*, kTestCheck + 1> mnu_test_{};
   std::array<QAction*, kComCommWindow + 1> mnu_com_{};
-  std::array<QAction*, kEditRedo + 1> mnu_edit_{};
+  std::array<QAction*, kEditFindPrevious + 1> mnu_edit_{};
   WidgetArray<QAction, decltype(MainForm::mnuComPort)> mnu_com_port_{};
   WidgetArray<QAction, decltype(MainForm::mnuBaudRate)> mnu_baud_rate_{};
   WidgetArray<QAction, decltype(MainForm::mnuStandard)> mnu_standard_{};

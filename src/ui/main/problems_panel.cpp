@@ -1,7 +1,10 @@
 #include "ui/main/problems_panel.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "compiler/compile_run.h"
@@ -39,7 +42,21 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QDockWidget(QStringLiteral("Prob
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->header()->setStretchLastSection(true);
   list_->setToolTip(QStringLiteral("Double-click or press Enter to show the step"));
-  setWidget(list_);
+  out_of_date_ =
+      new QLabel(QStringLiteral("Out of date: Undo or Redo changed the test set after this check. "
+                                "Check Test Set (F7) lists its problems now."),
+                 this);
+  out_of_date_->setObjectName(QStringLiteral("ProblemsOutOfDate"));
+  out_of_date_->setWordWrap(true);
+  out_of_date_->setContentsMargins(4, 2, 4, 2);
+  out_of_date_->hide();
+  auto* content = new QWidget(this);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(out_of_date_);
+  layout->addWidget(list_);
+  setWidget(content);
   // Activated is a double-click (or a single click where the desktop says
   // so) and Enter.
   connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
@@ -58,8 +75,18 @@ int ProblemsPanel::ShortHeight() const {
          2 * list_->frameWidth();
 }
 
+void ProblemsPanel::closeEvent(QCloseEvent* event) {
+  QDockWidget::closeEvent(event);
+  if (closed) closed();
+}
+
 void ProblemsPanel::Render(const CompileProblems& problems, bool rows_moved) {
   const bool new_compile = problems.compile_count != shown_compile_;
+  if (problems.out_of_date != out_of_date_->isVisibleTo(this)) {
+    out_of_date_->setVisible(problems.out_of_date);
+    setWindowTitle(problems.out_of_date ? QStringLiteral("Problems (out of date)")
+                                        : QStringLiteral("Problems"));
+  }
   if (!new_compile && !rows_moved) return;
   shown_compile_ = problems.compile_count;
   Fill(problems);
@@ -77,15 +104,19 @@ void ProblemsPanel::Fill(const CompileProblems& problems) {
   list_->clear();
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(problems.errors.size()) + 1);
-  for (std::size_t i = 0; i < problems.errors.size(); ++i) {
+  for (const ProblemLine& line : ProblemLines(problems)) {
+    const std::size_t i = line.index;
     const CompileError& error = problems.errors[i];
     auto* item = new QTreeWidgetItem;
     item->setText(kRowColumn, error.row < 0 ? QString() : QString::number(error.row + 1));
     item->setTextAlignment(kRowColumn, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(kStepColumn, StepText(error));
     item->setText(kGroupColumn, ToQt(GroupWord(error.group)));
-    item->setText(kMessageColumn, ToQt(error.message));
-    item->setToolTip(kMessageColumn, ToQt(error.message));
+    const QString message =
+        line.count == 1 ? ToQt(error.message)
+                        : QStringLiteral("%1 (%2 times)").arg(ToQt(error.message)).arg(line.count);
+    item->setText(kMessageColumn, message);
+    item->setToolTip(kMessageColumn, message);
     const std::string place = ErrorInformativeText(error);
     item->setToolTip(kStepColumn,
                      place.empty() ? QStringLiteral("Not tied to a step") : ToQt(place));

@@ -96,8 +96,9 @@ bool Fits(const RowChange& change, int shown) {
 
 }  // namespace
 
-void TestListModel::Sync() {
+bool TestListModel::Sync() {
   const UnreadRowChanges unread = PeekRowChanges(form_.row_journal, reader_);
+  bool rows_moved = false;
   // A replaced list, or changes this model cannot place, are shown afresh.
   bool afresh = unread.missed;
   for (const RowChange& change : unread.changes) {
@@ -112,6 +113,7 @@ void TestListModel::Sync() {
       break;
     }
     const int last = change.first + change.count - 1;
+    rows_moved = rows_moved || change.kind != RowChangeKind::kChanged;
     switch (change.kind) {
       case RowChangeKind::kInserted:
         beginInsertRows(QModelIndex(), change.first, last);
@@ -134,7 +136,11 @@ void TestListModel::Sync() {
   // The journal is the only way the rows change; should the count still
   // disagree, the views start again from the rows rather than show a wrong
   // one.
-  if (afresh || shown_rows_ != static_cast<int>(form_.set.rows.size())) Reset();
+  if (afresh || shown_rows_ != static_cast<int>(form_.set.rows.size())) {
+    Reset();
+    return true;
+  }
+  return rows_moved;
 }
 
 }  // namespace t7366::ui

@@ -30,8 +30,9 @@ class TestListModel : public QAbstractListModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
 
-  // Tells the views what changed in the rows since the last call.
-  void Sync();
+  // Tells the views what changed in the rows since the last call; true when
+  // rows came or went (not when only their texts changed).
+  bool Sync();
 
  private:
   void Reset();
