@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-serialport-dev libgl1-mesa-dev clang libclang-rt-14-dev
           xvfb xauth socat openbox xdotool x11-utils imagemagick
           dpkg-dev file desktop-file-utils appstream libxml2-utils groff-base

@@ -23,6 +23,9 @@ constexpr Conflict kConflicts[] = {
     {"--check", "--stop-on-error"},  {"--decode", "--listing"},
     {"--decode", "--plain"},         {"--decode", "-o"},
     {"--decode", "--stop-on-error"}, {"--listing", "--plain"},
+    {"--check", "--diff"},           {"--check", "--describe"},
+    {"--decode", "--diff"},          {"--decode", "--describe"},
+    {"--diff", "--describe"},
 };
 
 // The first pair of `given` that cannot be used together, as its message.
@@ -40,7 +43,8 @@ std::string ConflictIn(const std::set<std::string_view>& given) {
 CliParse ParseCliOptions(const std::vector<std::string>& args) {
   CliParse result;
   CliOptions options;
-  bool have_input = false;
+  std::vector<std::string> inputs;
+  std::string compile_option;  // the first option that only a compile takes
   bool options_done = false;
   std::set<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -62,45 +66,67 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
       options.action = CliOptions::Action::kCheck;
     } else if (!options_done && arg == "--plain") {
       options.plain = true;
+      if (compile_option.empty()) compile_option = arg;
     } else if (!options_done && arg == "--listing") {
       options.listing = true;
+      if (compile_option.empty()) compile_option = arg;
     } else if (!options_done && arg == "--stop-on-error") {
       options.stop_on_error = true;
+      if (compile_option.empty()) compile_option = arg;
     } else if (!options_done && arg == "-o") {
       if (i + 1 >= args.size()) {
         result.error = "option -o needs a path";
         return result;
       }
       options.output = args[++i];
+      if (compile_option.empty()) compile_option = arg;
     } else if (!options_done && arg == "--decode") {
       options.action = CliOptions::Action::kDecode;
+    } else if (!options_done && arg == "--diff") {
+      options.action = CliOptions::Action::kDiff;
+    } else if (!options_done && arg == "--describe") {
+      options.action = CliOptions::Action::kDescribe;
     } else if (!options_done && IsDownloadOption(arg)) {
       if (FileResult parsed = ParseDownloadOption(args, i, options.download); !parsed.ok()) {
         result.error = std::move(*parsed.error);
         return result;
       }
+      if (compile_option.empty()) compile_option = arg;
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       result.error = "unknown option " + arg;
       return result;
-    } else if (have_input) {
-      result.error = "only one test set file can be given";
-      return result;
     } else {
-      options.input = arg;
-      have_input = true;
+      inputs.push_back(arg);
     }
   }
-  if (!have_input) {
+  if (std::string conflict = ConflictIn(given); !conflict.empty()) {
+    result.error = std::move(conflict);
+    return result;
+  }
+  const bool diff = options.action == CliOptions::Action::kDiff;
+  if (diff || options.action == CliOptions::Action::kDescribe) {
+    if (!compile_option.empty()) {
+      result.error = compile_option + " cannot be used with " + (diff ? "--diff" : "--describe");
+      return result;
+    }
+  }
+  if (diff && inputs.size() != 2) {
+    result.error = "--diff compares two test set files: the old one and the new one";
+    return result;
+  }
+  if (!diff && inputs.size() > 1) {
+    result.error = "only one test set file can be given";
+    return result;
+  }
+  if (inputs.empty()) {
     result.error = options.action == CliOptions::Action::kDecode ? "no script file given"
                                                                  : "no test set file given";
     return result;
   }
+  options.input = inputs[0];
+  if (diff) options.second_input = inputs[1];
   if (options.action == CliOptions::Action::kDecode && !options.download.device.empty()) {
     result.error = "--decode cannot be used with --download";
-    return result;
-  }
-  if (std::string conflict = ConflictIn(given); !conflict.empty()) {
-    result.error = std::move(conflict);
     return result;
   }
   if (FileResult agreed = CheckDownloadOptions(options.download, options.plain, options.listing,
@@ -116,6 +142,8 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
 std::string CliUsage() {
   return "Usage: tarnvik-compile [OPTIONS] FILE.CFG\n"
          "       tarnvik-compile --decode FILE.DLD\n"
+         "       tarnvik-compile --diff OLD.CFG NEW.CFG\n"
+         "       tarnvik-compile --describe FILE.CFG\n"
          "\n"
          "Checks or compiles a test set of the Tarnvik 7366 Utility Software, and sends\n"
          "the script to the tester over a serial port.\n"
@@ -127,7 +155,13 @@ std::string CliUsage() {
          "  --plain          write the script as plain text (not encoded for the tester)\n"
          "  --listing        write the readable listing FILE.TXT instead of the script\n"
          "  -o PATH          write the output to PATH; '-' writes to standard output\n"
-         "  --stop-on-error  stop at the first compile error (no script is written)\n" +
+         "  --stop-on-error  stop at the first compile error (no script is written)\n"
+         "  --diff           print what changed from OLD.CFG to NEW.CFG, step by step in\n"
+         "                   the window's words, with each step's row in both files;\n"
+         "                   exit status 0 when they are the same, 1 when they differ\n"
+         "  --describe       print FILE.CFG as text, one block per step and one line per\n"
+         "                   option, setting, limit and text (for git diff: see the\n"
+         "                   manual page)\n" +
          DownloadUsage() +
          "  -h, --help       show this help\n"
          "  --version        show the program's version\n"

@@ -10,8 +10,17 @@
 namespace t7366 {
 
 struct CliOptions {
-  enum class Action { kHelp, kVersion, kCheck, kCompile, kDecode } action = Action::kCompile;
-  std::string input;            // the .CFG file
+  enum class Action {
+    kHelp,
+    kVersion,
+    kCheck,
+    kCompile,
+    kDecode,
+    kDiff,      // --diff OLD.CFG NEW.CFG
+    kDescribe,  // --describe FILE.CFG
+  } action = Action::kCompile;
+  std::string input;            // the .CFG file (with --diff, the old one)
+  std::string second_input;     // --diff: the new .CFG file
   std::string output;           // -o PATH; "-" is standard output; empty: beside the input
   bool plain = false;           // --plain: script bytes not rotated
   bool listing = false;         // --listing: readable listing instead of the script

@@ -12,6 +12,7 @@ namespace t7366 {
 enum class ExitStatus : int {
   kSuccess = 0,
   kCompileErrors = 1,
+  kTestSetsDiffer = 1,  // --diff: the two test sets are not the same
   kUsageOrFile = 2,
   kAbortedOrRefused = 3,
   kTransferFailed = 4,
@@ -33,9 +34,10 @@ inline constexpr std::array<ExitStatusMeaning, 5> kExitStatuses = {{
      "left the port)."},
     {ExitStatus::kCompileErrors,
      "compile errors were reported and the output was written (with --download nothing was "
-     "sent, unless --download-with-errors)",
+     "sent, unless --download-with-errors); with --diff: the two test sets differ",
      "Compile errors were reported; the output was written (with\n.BR \\-\\-download ,\nnothing "
-     "was sent unless\n.BR \\-\\-download\\-with\\-errors )."},
+     "was sent unless\n.BR \\-\\-download\\-with\\-errors ).\nWith\n.BR \\-\\-diff :\nthe two "
+     "test sets differ."},
     {ExitStatus::kUsageOrFile,
      "bad usage, a file that cannot be read or written, a file that is no test set, an output "
      "that is the test set itself, or a port that cannot be opened: nothing was written or sent",

@@ -1,8 +1,9 @@
 // Saves pictures of the main window with a loaded step, with several steps
 // chosen and the find bar open, the same window after a check that found
 // problems, the Standard Tests and Edit menus, a compile error and the
-// download question, each dialog, the listing window with its print preview
-// and the user guide's window, for the README and the user guide.
+// download question, the compare window, each dialog, the listing window
+// with its print preview and the user guide's window, for the README and
+// the user guide.
 // Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]
 // Under a window manager the window pictures show the whole window with its
 // frame, as it opens on this screen, named by the screen's size
@@ -36,10 +37,12 @@
 #include <memory>
 
 #include "download/download_messages.h"
+#include "editor/compare_commands.h"
 #include "editor/main_form.h"
 #include "editor/menu_commands.h"
 #include "editor/window_indexes.h"
 #include "ui/common/qt_text.h"
+#include "ui/compare/compare_window.h"
 #include "ui/dialogs/parameter_dialogs.h"
 #include "ui/download/comm_window.h"
 #include "ui/download/download_dialog.h"
@@ -287,6 +290,32 @@ int main(int argc, char** argv) {
     SaveNextBox(out + "/download-question.png", QMessageBox::No, ok);
     window.mnuCom(t7366::kComDownload)->trigger();
   }
+
+  // "Compare With Saved" after edits of two steps: the window lists them,
+  // the second one chosen and shown in the main window.
+  t7366::SetTestListIndex(form, 2);
+  form.TxtSetting[t7366::kRfLevel].text = "-90.0";
+  t7366::SetCheck(form, t7366::CheckArray::kMeas, t7366::kRxQual, 0);
+  t7366::SetTestListIndex(form, 6);
+  form.TxtSetting[t7366::kWaitTime].text = "4";
+  t7366::SetTestListIndex(form, 1);
+  window.mnuFile(t7366::kFileCompareWithSaved)->trigger();
+  t7366::ui::CompareWindow* compare = window.services().CompareWindowShown();
+  if (compare == nullptr) {
+    std::fprintf(stderr, "the compare window did not open\n");
+    return 1;
+  }
+  window.RunAction("", [&] { t7366::GoToDifference(form, true); });
+  window.RunAction("", [&] { t7366::GoToDifference(form, true); });
+  ok = SaveWindow(*compare, out + "/compare-window.png") && ok;
+  compare->close();
+  // The steps as they were, for the listing below.
+  t7366::SetTestListIndex(form, 2);
+  form.TxtSetting[t7366::kRfLevel].text = "-85.0";
+  t7366::SetCheck(form, t7366::CheckArray::kMeas, t7366::kRxQual, 1);
+  t7366::SetTestListIndex(form, 6);
+  form.TxtSetting[t7366::kWaitTime].text.clear();
+  t7366::SetTestListIndex(form, 1);
   window.hide();
 
   std::unique_ptr<QDialog> dialogs[] = {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "app/exit_status.h"
 #include "app/test_set_summary.h"
 #include "app/terminal_text.h"
+#include "compare/diff_text.h"
+#include "compare/set_diff.h"
 #include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
@@ -61,6 +64,41 @@ bool IsSettingsFileName(const std::string& path) {
   return name == kSettingsFileName;
 }
 
+// Reads a test set file as "Load File" reads it; prints why it cannot be
+// read, if so, and warns of a save of it that was cut short.
+std::optional<TestSetState> ReadOrSay(const std::string& path) {
+  WarnOfInterruptedSaves(path);
+  TestSetRead read = ReadTestSet(path, TestSetState(), false);
+  if (!read.ok()) {
+    Print(stderr, *read.error + "\n");
+    return std::nullopt;
+  }
+  return std::move(read.set);
+}
+
+void PrintLine(std::string_view line) {
+  Print(stdout, std::string(line) + "\n");
+}
+
+// --diff: what changed from the first file to the second, as diff reports
+// it: 0 the same, 1 different, 2 a file that cannot be read.
+ExitStatus RunDiff(const CliOptions& options) {
+  const std::optional<TestSetState> old_set = ReadOrSay(options.input);
+  if (!old_set) return ExitStatus::kUsageOrFile;
+  const std::optional<TestSetState> new_set = ReadOrSay(options.second_input);
+  if (!new_set) return ExitStatus::kUsageOrFile;
+  const TestSetDiff diff = DiffTestSets(*old_set, *new_set);
+  WriteDiffText(diff, *old_set, *new_set, PrintLine);
+  return diff.same() ? ExitStatus::kSuccess : ExitStatus::kTestSetsDiffer;
+}
+
+ExitStatus RunDescribe(const CliOptions& options) {
+  const std::optional<TestSetState> set = ReadOrSay(options.input);
+  if (!set) return ExitStatus::kUsageOrFile;
+  WriteDescription(*set, PrintLine);
+  return ExitStatus::kSuccess;
+}
+
 // The file line of each test list row (row i is the value i + 1 of the file).
 int RowLine(const std::vector<int>& value_lines, int row) {
   const auto value = static_cast<std::size_t>(row) + 1;
@@ -86,6 +124,8 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
     return ExitStatus::kSuccess;
   }
   if (options.action == CliOptions::Action::kDecode) return DecodeScriptFile(options.input);
+  if (options.action == CliOptions::Action::kDiff) return RunDiff(options);
+  if (options.action == CliOptions::Action::kDescribe) return RunDescribe(options);
 
   if (IsSettingsFileName(options.input)) {
     Print(stderr, "tarnvik-compile: " + options.input +

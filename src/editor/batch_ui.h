@@ -28,6 +28,7 @@ class BatchUi : public UiServices {
   void OpenBerDialog() override {}
   void StartDownload(const std::string&, int, int) override {}
   void OpenCommWindow() override {}
+  void ShowComparison() override {}
   void CloseMainWindow() override {}
 
   // The texts of the messages other than compile errors, in order.

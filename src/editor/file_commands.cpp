@@ -133,18 +133,16 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
   OfferInterruptedSaves(form, path);
   // The file is read whole and parsed before the window changes, so that a
   // file too large to handle leaves the test set as it was.
-  TestSetFileBytes file = ReadTestSetFile(path);
-  if (file.refused) {
-    ShowMessageOk(form, std::move(*file.error));
+  TestSetState base = HeaderCopy(form.set);
+  if (!add) base.file_name = path;
+  TestSetRead read = ReadTestSet(path, std::move(base), add);
+  if (read.refused) {
+    ShowMessageOk(form, std::move(*read.error));
     return;
   }
-  TestSetState loaded = HeaderCopy(form.set);
-  if (!add) loaded.file_name = path;
-  std::optional<std::string> error = std::move(file.error);
+  TestSetState& loaded = read.set;
+  const std::optional<std::string>& error = read.error;
   try {
-    if (!error) error = LoadTestSetBytes(loaded, add, path, file.bytes).error;
-    for (std::string& row : loaded.rows) RepairStepName(row);
-    file.bytes = std::string();  // not needed any more: the rows hold the steps
     if (add) form.set.rows.reserve(form.set.rows.size() + loaded.rows.size());
   } catch (const std::bad_alloc&) {
     ShowMessageOk(form, "Not enough memory to load " + path);

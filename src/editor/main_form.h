@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/comparison.h"
 #include "editor/controls.h"
 #include "editor/problems.h"
 #include "editor/row_journal.h"
@@ -123,6 +124,8 @@ struct MainForm {
   RowJournal row_journal;
   // What undo and redo put back (editor/undo_history.h).
   UndoHistory history;
+  // What the compare window shows (editor/compare_commands.h).
+  Comparison comparison;
 };
 
 // A main window in its design-time state: captions set, no GSM system chosen,

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "editor/compare_commands.h"
 #include "editor/compile_commands.h"
 #include "editor/file_commands.h"
 #include "editor/option_rules.h"
@@ -131,6 +132,12 @@ void mnuFile_Click(MainForm& form, int index) {
       break;
     case kFileQuit:
       form.ui->CloseMainWindow();
+      break;
+    case kFileCompareWith:
+      CompareWithFile(form);
+      break;
+    case kFileCompareWithSaved:
+      CompareWithSaved(form);
       break;
     default:
       break;

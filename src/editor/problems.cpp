@@ -43,41 +43,22 @@ bool SameProblem(const CompileError& a, const CompileError& b) {
 
 FollowResult FollowRowChanges(CompileProblems& problems, const UnreadRowChanges& changes) {
   FollowResult result;
-  auto drop_all = [&] {
+  const bool replaced =
+      changes.missed ||
+      std::any_of(changes.changes.begin(), changes.changes.end(),
+                  [](const RowChange& change) { return change.kind == RowChangeKind::kReset; });
+  if (replaced) {
     result.moved = !problems.errors.empty() || problems.errors_not_kept != 0;
     result.replaced = true;
     problems.errors.clear();
     problems.errors_not_kept = 0;
     return result;
-  };
-  if (changes.missed) return drop_all();
-  // The problems of rows taken out and put back in elsewhere by the next
-  // change (moved up or down, dragged) wait between the two changes as
-  // kMoving - k, k their place among the rows moved.
-  constexpr int kMoving = -2;
-  const std::span<const RowChange> list = changes.changes;
-  for (std::size_t k = 0; k < list.size(); ++k) {
-    const RowChange& change = list[k];
-    if (change.kind == RowChangeKind::kReset) return drop_all();
-    if (change.kind == RowChangeKind::kChanged || change.count <= 0) continue;
-    const bool is_move = change.kind == RowChangeKind::kRemoved && k + 1 < list.size() &&
-                         list[k + 1].kind == RowChangeKind::kInserted &&
-                         list[k + 1].count == change.count;
-    for (CompileError& error : problems.errors) {
-      if (error.row <= kMoving && change.kind == RowChangeKind::kInserted) {
-        error.row = change.first + (kMoving - error.row);
-        continue;
-      }
-      if (error.row < change.first) continue;
-      if (change.kind == RowChangeKind::kInserted) {
-        error.row += change.count;
-      } else if (error.row < change.first + change.count) {
-        error.row = is_move ? kMoving - (error.row - change.first) : -1;
-      } else {
-        error.row -= change.count;
-      }
-      result.moved = true;
-    }
+  }
+  for (CompileError& error : problems.errors) {
+    if (error.row < 0) continue;
+    const int row = FollowRow(error.row, changes);
+    result.moved = result.moved || row != error.row;
+    error.row = row;
   }
   return result;
 }

@@ -145,4 +145,33 @@ void RecordRowChange(RowJournal& journal, RowChangeKind kind, int first, int cou
   }
 }
 
+int FollowRow(int row, const UnreadRowChanges& changes) {
+  if (changes.missed) return -1;
+  // Rows taken out and put back in by the next change (moved up or down,
+  // dragged) wait between the two as kMoving - k, k their place among the
+  // rows moved.
+  constexpr int kMoving = -2;
+  const std::span<const RowChange> list = changes.changes;
+  for (std::size_t k = 0; k < list.size() && row != -1; ++k) {
+    const RowChange& change = list[k];
+    if (change.kind == RowChangeKind::kReset) return -1;
+    if (change.kind == RowChangeKind::kChanged || change.count <= 0) continue;
+    if (row <= kMoving) {
+      if (change.kind == RowChangeKind::kInserted) row = change.first + (kMoving - row);
+      continue;
+    }
+    if (row < change.first) continue;
+    if (change.kind == RowChangeKind::kInserted) {
+      row += change.count;
+    } else if (row >= change.first + change.count) {
+      row -= change.count;
+    } else {
+      const bool is_move = k + 1 < list.size() && list[k + 1].kind == RowChangeKind::kInserted &&
+                           list[k + 1].count == change.count;
+      row = is_move ? kMoving - (row - change.first) : -1;
+    }
+  }
+  return row <= kMoving ? -1 : row;
+}
+
 }  // namespace t7366

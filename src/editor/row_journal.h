@@ -70,6 +70,13 @@ UnreadRowChanges PeekRowChanges(const RowJournal& journal, RowReaderId reader);
 // Everything recorded so far counts as read by `reader`.
 void MarkRowChangesRead(RowJournal& journal, RowReaderId reader);
 
+// Where a row stands after the changes: moved by the rows inserted and
+// removed above it, and taken along when it is removed and put back in by
+// the next change (steps moved up or down, or dragged, one or several). -1 when it was
+// removed, the list was replaced or the reader missed changes. Changed rows
+// stay where they are.
+int FollowRow(int row, const UnreadRowChanges& changes);
+
 // Whether a change must hand over the old texts of the rows it replaces.
 bool WantsOldTexts(const RowJournal& journal);
 

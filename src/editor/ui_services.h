@@ -70,6 +70,10 @@ class UiServices {
   }
   virtual void OpenCommWindow() = 0;
 
+  // Shows (opens or raises) the compare window over the window's comparison
+  // (MainForm::comparison), which a compare command has just made.
+  virtual void ShowComparison() = 0;
+
   // Asks the window to close; the toolkit then runs Form_Unload.
   virtual void CloseMainWindow() = 0;
 };

@@ -92,6 +92,8 @@ enum FileMenuItem : int {
   kFileSaveAs = 4,
   kFilePrint = 6,
   kFileQuit = 9,
+  kFileCompareWith = 10,       // "Compare With..." (CompareWithFile)
+  kFileCompareWithSaved = 11,  // "Compare With Saved" (CompareWithSaved)
 };
 
 // mnuTest (6, 10 and 13 are separators).

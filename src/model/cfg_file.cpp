@@ -1,5 +1,7 @@
 #include "model/cfg_file.h"
 
+#include <new>
+
 #include "model/numbers.h"
 #include "model/quoted_file.h"
 #include "model/step_record.h"
@@ -222,6 +224,25 @@ FileResult LoadTestSetFile(TestSetState& set, bool add, const std::string& path)
     return file.error;
   }
   return LoadTestSetBytes(set, add, path, file.bytes);
+}
+
+TestSetRead ReadTestSet(const std::string& path, TestSetState set, bool add) {
+  TestSetRead read;
+  try {
+    TestSetFileBytes file = ReadTestSetFile(path);
+    read.refused = file.refused;
+    read.error = std::move(file.error);
+    if (read.refused) return read;
+    read.set = std::move(set);
+    if (read.ok()) read.error = LoadTestSetBytes(read.set, add, path, file.bytes).error;
+    file.bytes = std::string();  // the rows hold the steps now
+    for (std::string& row : read.set.rows) RepairStepName(row);
+  } catch (const std::bad_alloc&) {
+    read = TestSetRead();
+    read.refused = true;
+    read.error = "Not enough memory to load " + path;
+  }
+  return read;
 }
 
 }  // namespace t7366

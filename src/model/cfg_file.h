@@ -109,6 +109,24 @@ FileResult LoadTestSetFile(TestSetState& set, bool add, const std::string& path)
 FileResult LoadTestSetBytes(TestSetState& set, bool add, const std::string& path,
                             std::string_view bytes);
 
+// A test set file read into a test set of its own, as "Load File" reads it
+// before the window takes it over.
+struct [[nodiscard]] TestSetRead {
+  TestSetState set;
+  std::optional<std::string> error;  // the user's message
+  // Not read at all (too large, too many rows, no memory): whoever reads it
+  // leaves its own test set as it was. After another error the rows read
+  // before it are in `set`.
+  bool refused = false;
+  bool ok() const { return !error.has_value(); }
+};
+
+// Reads `path` on top of `set` (a header without some values leaves those
+// of `set`; with add true its steps are appended and its group markers
+// dropped, see LoadTestSetBytes) and makes the names of its steps whole
+// (RepairStepName). The bytes of the file are not kept.
+TestSetRead ReadTestSet(const std::string& path, TestSetState set, bool add);
+
 // A step line of a file (record without its five TABs) back as a record.
 // nullopt when the value has no middle dot.
 std::optional<std::string> StepLineToRecord(std::string_view value);

@@ -11,22 +11,16 @@
 
 #include "app/cli_options.h"
 #include "app/exit_statuses.h"
+#include "app/run_tool.h"
 
 namespace t7366 {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::RunResult;
+using test::RunTool;
+using test::Slurp;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -38,20 +32,6 @@ std::vector<std::string> Lines(const std::string& text) {
     start = end + 1;
   }
   return lines;
-}
-
-// Runs the tool with `args`; `prefix` is shell text run before it in the
-// same shell (a resource limit).
-RunResult RunTool(const std::string& args, const std::string& prefix = "") {
-  const fs::path dir = fs::temp_directory_path() / ("t7366-cli-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  // A tool that waits on a pipe fails the test instead of holding it.
-  const std::string command = prefix + "timeout 60 " + std::string(TARNVIK_COMPILE_PATH) + " " +
-                              args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
-  const int raw = std::system(command.c_str());
-  RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
-  fs::remove_all(dir);
-  return result;
 }
 
 TEST(CliOptionsTest, Parsing) {

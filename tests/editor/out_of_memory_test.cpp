@@ -147,6 +147,7 @@ class RecordingUi : public UiServices {
   void OpenBerDialog() override {}
   void StartDownload(const std::string&, int, int) override {}
   void OpenCommWindow() override {}
+  void ShowComparison() override {}
   void CloseMainWindow() override {}
 };
 

@@ -116,6 +116,7 @@ class FakeUiServices : public UiServices {
     calls.push_back("download " + path + " " + std::to_string(port) + " " + std::to_string(baud));
   }
   void OpenCommWindow() override { calls.push_back("comm window"); }
+  void ShowComparison() override { calls.push_back("compare window"); }
   void CloseMainWindow() override { calls.push_back("close"); }
 
   std::string last_filter;

@@ -92,8 +92,8 @@ TEST_F(CaptionsTest, MenusWithTheirAccessKeys) {
   ASSERT_NE(nullptr, com);
   const MenuCase cases[] = {
       {Submenu(bar, "&File"),
-       {"&New", "&Load File", "&Add File", "&Save File", "Save File &As", "-", "Recent &Files", "-",
-        "&Print", "-", "&Quit Program"}},
+       {"&New", "&Load File", "&Add File", "&Save File", "Save File &As", "-", "Co&mpare With...",
+        "Compare With Sa&ved", "-", "Recent &Files", "-", "&Print", "-", "&Quit Program"}},
       {Submenu(bar, "&Edit"),
        {"&Undo", "&Redo", "-", "Cu&t Steps", "&Copy Steps", "&Paste Steps", "-", "&Find Step...",
         "Find &Next", "Find Pre&vious"}},

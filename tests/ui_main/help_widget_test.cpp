@@ -13,8 +13,10 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTreeView>
 
 #include "main_window_fixture.h"
+#include "ui/compare/compare_window.h"
 #include "ui/download/comm_window.h"
 #include "ui/help/guide_window.h"
 #include "ui/help/help_topics.h"
@@ -117,6 +119,18 @@ TEST_F(HelpTest, F1InTheCommunicationWindowOpensItsSection) {
   ASSERT_NE(nullptr, guide);
   EXPECT_EQ(QStringLiteral("the-communication-window"), Section(guide));
   comm->close();
+}
+
+TEST_F(HelpTest, F1InTheCompareWindowOpensItsSection) {
+  window.mnuFile(kFileCompareWithSaved)->trigger();
+  CompareWindow* compare = services.CompareWindowShown();
+  ASSERT_NE(nullptr, compare);
+  QApplication::setActiveWindow(compare);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(compare));
+  GuideWindow* guide = PressF1In(compare->List());
+  ASSERT_NE(nullptr, guide);
+  EXPECT_EQ(QStringLiteral("the-compare-window"), Section(guide));
+  compare->close();
 }
 
 TEST_F(HelpTest, AContentsLinkGoesToItsSectionAndBackReturns) {

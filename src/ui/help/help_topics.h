@@ -35,6 +35,7 @@ inline constexpr HelpTopic kHelpTopics[] = {
     {"ProblemsPanel", "The Problems panel"},
     {"ListingWindow", "The listing window"},
     {"CommWindow", "The communication window"},
+    {"CompareWindow", "The compare window"},
     {"PortDevices", "Port Devices"},
     {"DownloadProgress", "Downloading a test set to the tester"},
 };

@@ -208,6 +208,10 @@ void MainWindow::Act(std::string_view change, Handler&& handler) {
   });
 }
 
+void MainWindow::RunAction(std::string_view change, const std::function<void()>& handler) {
+  Act(change.empty() ? kEditStepChange : change, handler);
+}
+
 template <typename Command>
 void MainWindow::ActOnRows(std::string_view change, Command&& command) {
   BlockResult result;
@@ -266,6 +270,9 @@ void MainWindow::BuildMenus() {
                                   {kFileSave, "&Save File"},
                                   {kFileSaveAs, "Save File &As"},
                                   {5, "-"},
+                                  {kFileCompareWith, "Co&mpare With..."},
+                                  {kFileCompareWithSaved, "Compare With Sa&ved"},
+                                  {8, "-"},
                                   {kFilePrint, "&Print"},
                                   {7, "-"},
                                   {kFileQuit, "&Quit Program"}};
@@ -749,6 +756,7 @@ void MainWindow::Render() {
   RenderTestList();
   RenderProblems();
   rendering_ = false;
+  services_.RenderComparison();
 }
 
 void MainWindow::RenderProblems() {

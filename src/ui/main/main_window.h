@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,12 @@ class MainWindow : public QMainWindow {
 
   // Draws what differs between the form and the widgets (signals blocked).
   void Render();
+
+  // Runs a handler of the form as one user action named `change` (empty:
+  // a change of the step shown), as the window's own widgets do, then
+  // draws: for the program's other windows that act on the form (the
+  // compare window).
+  void RunAction(std::string_view change, const std::function<void()>& handler);
 
   // The widget that FocusControl gives the focus to, null for none.
   QWidget* FocusTarget(const ControlRef& control) const;
@@ -181,7 +188,7 @@ class MainWindow : public QMainWindow {
   WidgetArray<QLabel, decltype(MainForm::LabelMain)> label_main_{};
 
   // The menu items by their indexes; separators and submenus stay null.
-  std::array<QAction*, kFileQuit + 1> mnu_file_{};
+  std::array<QAction*, kFileCompareWithSaved + 1> mnu_file_{};
   std::array<QAction*, kTestCheck + 1> mnu_test_{};
   std::array<QAction*, kComCommWindow + 1> mnu_com_{};
   std::array<QAction*, kEditFindPrevious + 1> mnu_edit_{};

@@ -12,6 +12,7 @@
 #include "ui/common/file_filter.h"
 #include "ui/common/message_box.h"
 #include "ui/common/qt_text.h"
+#include "ui/compare/compare_window.h"
 #include "ui/dialogs/parameter_dialogs.h"
 #include "ui/download/comm_window.h"
 #include "ui/download/download_dialog.h"
@@ -25,11 +26,16 @@ QtUiServices::QtUiServices() = default;
 
 QtUiServices::~QtUiServices() {
   EndBusyCursor();
+  compare_window_.reset();
   comm_window_.reset();
 }
 
 void QtUiServices::Attach(MainWindow* window) {
-  if (window != window_) comm_window_.reset();
+  if (window != window_) {
+    // Both draw or serve the window that goes.
+    compare_window_.reset();
+    comm_window_.reset();
+  }
   window_ = window;
 }
 
@@ -156,6 +162,28 @@ void QtUiServices::OpenCommWindow() {
   comm_window_->show();
   comm_window_->raise();
   comm_window_->activateWindow();
+}
+
+void QtUiServices::ShowComparison() {
+  if (window_ == nullptr) return;
+  if (!compare_window_) {
+    MainWindow* window = window_;
+    compare_window_ = std::make_unique<CompareWindow>(
+        window->form(),
+        [window](std::string_view change, const std::function<void(MainForm&)>& handler) {
+          window->RunAction(change, [&] { handler(window->form()); });
+        });
+    // Closing the main window ends the program, this window or not.
+    compare_window_->setAttribute(Qt::WA_QuitOnClose, false);
+  }
+  compare_window_->Render();
+  compare_window_->show();
+  compare_window_->raise();
+  compare_window_->activateWindow();
+}
+
+void QtUiServices::RenderComparison() {
+  if (compare_window_) compare_window_->Render();
 }
 
 void QtUiServices::CloseMainWindow() {

@@ -18,6 +18,7 @@ namespace t7366::ui {
 class MainWindow;
 class SerialPorts;
 class CommWindow;
+class CompareWindow;
 
 class QtUiServices : public UiServices {
  public:
@@ -49,13 +50,20 @@ class QtUiServices : public UiServices {
   void StartDownload(const std::string& script_path, int com_port, int baud_rate) override;
   std::string DownloadPortText(int com_port, int baud_rate) override;
   void OpenCommWindow() override;
+  void ShowComparison() override;
   void CloseMainWindow() override;
+
+  // Draws the compare window, when there is one, after the main window drew
+  // the form.
+  void RenderComparison();
 
   // The serial port the download and the communication window share, made
   // when first needed.
   SerialPorts& Ports();
   // The communication window, when it was opened.
   CommWindow* CommWindowShown() const { return comm_window_.get(); }
+  // The compare window, when a comparison was shown.
+  CompareWindow* CompareWindowShown() const { return compare_window_.get(); }
 
  private:
   // The window the person works in when it is the main window or one it
@@ -66,6 +74,7 @@ class QtUiServices : public UiServices {
   int busy_depth_ = 0;
   std::unique_ptr<SerialPorts> ports_;
   std::unique_ptr<CommWindow> comm_window_;  // uses ports_, so goes first
+  std::unique_ptr<CompareWindow> compare_window_;
 };
 
 }  // namespace t7366::ui

@@ -1,0 +1,42 @@
+// The comparison the compare window shows ("Compare With..." and "Compare
+// With Saved", editor/compare_commands.h): the file the test set was
+// compared with, the lines of the difference, and what the test set was at
+// that moment, so that the window can tell when it is out of date and find a
+// step again after rows were inserted or removed above it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "compare/compare_view.h"
+#include "editor/row_journal.h"
+
+namespace t7366 {
+
+// The test set's own values, to tell when they changed.
+struct TestSetValues {
+  std::string name;
+  int model = 0;
+  int system = 0;
+  int mcc = 0;
+  int mnc = 0;
+  friend bool operator==(const TestSetValues&, const TestSetValues&) = default;
+};
+
+struct Comparison {
+  bool shown = false;  // the compare window is open
+  std::string path;    // the file the test set is compared with
+  bool with_saved = false;
+  // Shared, so that copies of the form (Check Test Set works on one) cost
+  // nothing; replaced whole by each comparison.
+  std::shared_ptr<const CompareView> view;
+  // Reads the row changes since the comparison without marking them read,
+  // so that a line finds its step again (FollowRow).
+  RowReaderId reader = -1;
+  TestSetValues values;  // the test set's values when it was compared
+  int line = -1;         // the line chosen, -1 for none
+  int serial = 0;        // counts the comparisons, so the window sees a new one
+  std::string status;    // what the window's status line says beside the count
+};
+
+}  // namespace t7366
