@@ -303,20 +303,28 @@ int main(int argc, char** argv) {
     // "&Download" meets the error and asks; No stops the compile.
     SaveNextBox(out + "/compile-error.png", QMessageBox::No, ok);
     window.mnuCom(t7366::kComDownload)->trigger();
-    // "&Print" stopped there too: the listing window says the listing is
-    // incomplete, and where it stops.
-    SaveNextBox({}, QMessageBox::No, ok);
-    window.mnuFile(t7366::kFilePrint)->trigger();
-    t7366::ui::ListingWindow* stopped = t7366::ui::ListingWindow::Find(listing_file);
-    ok = (stopped != nullptr ? Save(*stopped, out + "/listing-incomplete.png")
-                             : Report(false, out + "/listing-incomplete.png")) &&
-         ok;
   }
   // The release back, so that the listing below compiles without a question.
   t7366::SetTestListIndex(form, last);
   t7366::SetCheck(form, t7366::CheckArray::kRelease, t7366::kReleaseFromMobile, 1);
   window.Render();
   if (first_size) {
+    // The CABLE group left without its release: "&Print" stopped at that
+    // error leaves the listing without the AIR group, and its window says so.
+    constexpr int kCableRelease = 3;  // the example's "Release from Base"
+    const auto cable_release = [&](int value) {
+      t7366::SetTestListIndex(form, kCableRelease);
+      t7366::SetCheck(form, t7366::CheckArray::kRelease, t7366::kReleaseFromBase, value);
+      window.Render();
+    };
+    cable_release(0);
+    SaveNextBox({}, QMessageBox::No, ok);
+    window.mnuFile(t7366::kFilePrint)->trigger();
+    t7366::ui::ListingWindow* stopped = t7366::ui::ListingWindow::Find(listing_file);
+    ok = (stopped != nullptr ? Save(*stopped, out + "/listing-incomplete.png")
+                             : Report(false, out + "/listing-incomplete.png")) &&
+         ok;
+    cable_release(1);
     // Compiled without errors: the question before the download; No sends
     // nothing.
     SaveNextBox(out + "/download-question.png", QMessageBox::No, ok);
