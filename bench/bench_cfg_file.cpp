@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/cfg_file.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 #include "peak_memory.h"
 
@@ -24,15 +25,13 @@ TestSetState GenerateSet(int steps) {
   for (int i = 0; i < steps; ++i) {
     StepRecordParts parts;
     parts.name = "Step " + std::to_string(i);
-    SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i % 3)]);
-    SetOptionFlag(parts.flags, kFailFlagPositions[1]);
-    SetOptionFlag(parts.flags, kMeasFlagPositions[1]);
-    SetOptionFlag(parts.flags, kMeasFlagPositions[4]);
+    parts.flags = ComposeOptionFlags(OptionFlagsOf(
+        {.calls = {i % 3}, .meas = {kPowerLevel, kFrequency}, .fail = kFailNextStep}));
     parts.settings = {"-60.0", "", "5", " 0 2 ", " 5 10 ", "", "", "", "1"};
-    SetStepText(parts.texts, 1, "CALL|Dial '0815' and press SEND");
-    SetStepText(parts.texts, 15, "2.0");
-    SetStepText(parts.texts, 31, "20.0");
-    SetStepText(parts.texts, 33, "90");
+    SetStepText(parts.texts, kConnectTextField, "CALL|Dial '0815' and press SEND");
+    SetStepText(parts.texts, PowerToleranceField(5), "2.0");
+    SetStepText(parts.texts, kPeakVectorLimitField, "20.0");
+    SetStepText(parts.texts, kFrequencyLimitField, "90");
     parts.texts = "\x95\x95" + parts.texts;
     set.rows.push_back(ComposeStepRecord(parts));
     if (i == steps / 2) set.rows.push_back(NewStepRecord(kAir));

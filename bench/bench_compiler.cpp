@@ -20,6 +20,7 @@
 #include "editor/file_commands.h"
 #include "model/cfg_file.h"
 #include "model/file_io.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 #include "peak_memory.h"
 #include "support/record_host.h"
@@ -36,15 +37,11 @@ struct Step {
 std::string Record(const Step& step, int number) {
   StepRecordParts parts;
   parts.name = "Step " + std::to_string(number);
-  for (int i : step.calls)
-    SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i)]);
-  for (int i : step.releases) {
-    SetOptionFlag(parts.flags, kReleaseFlagPositions[static_cast<std::size_t>(i)]);
-  }
-  SetOptionFlag(parts.flags, kFailFlagPositions[1]);
-  for (int i : step.meas)
-    SetOptionFlag(parts.flags, kMeasFlagPositions[static_cast<std::size_t>(i)]);
-  SetOptionFlag(parts.flags, kTxSlotFlagPosition);
+  parts.flags = ComposeOptionFlags(OptionFlagsOf({.calls = step.calls,
+                                                  .releases = step.releases,
+                                                  .meas = step.meas,
+                                                  .fail = kFailNextStep,
+                                                  .two_tx_slots = true}));
   parts.settings = step.settings;
   for (const auto& [field, text] : step.texts) SetStepText(parts.texts, field, text);
   return ComposeStepRecord(parts);
@@ -58,37 +55,37 @@ TestSetState GenerateSet(int steps) {
   const std::array<std::string, kSettingCount> one = {"-70.0", "", "6", " 1 ", " 7 ",
                                                       "12",    "", "",  "1"};
   const std::initializer_list<std::pair<int, const char*>> limits = {
-      {1, "CALL|Dial '0815' and press SEND"},
-      {2, "END|Press END"},
-      {3, "AUDIO|Speak|\nnow"},
-      {4, "CALL|Answer"},
-      {5, "FAIL|PASS|"},
-      {6, "Check|Display ok?"},
-      {7, "FAIL|PASS|3|"},
-      {8, "Serial|Enter number"},
-      {9, "True||5|Label"},
-      {15, "2.0"},
-      {17, "3.0"},
-      {30, "4"},
-      {31, "20.0"},
-      {32, "5.0"},
-      {33, "90"},
-      {34, "0.5"},
-      {35, "4"},
-      {36, "1.5"},
-      {37, "3"},
-      {40, "-102.0"},
-      {48, "2.44"},
-      {56, "1.00"},
-      {41, "-104.0"},
-      {49, "2.44"},
-      {67, "10000"},
-      {68, "200"},
-      {72, "2"},
-      {73, "GPRS|Switch on"},
-      {74, "-80.0"},
-      {82, "10.00"},
-      {90, "20.00"}};
+      {kConnectTextField, "CALL|Dial '0815' and press SEND"},
+      {kReleaseTextField, "END|Press END"},
+      {kAudioLoopTextField, "AUDIO|Speak|\nnow"},
+      {kCallFromBaseTextField, "CALL|Answer"},
+      {kAudioLoopSoftkeysField, "FAIL|PASS|"},
+      {kQuestionTextField, "Check|Display ok?"},
+      {kQuestionAttributesField, "FAIL|PASS|3|"},
+      {kInputTextField, "Serial|Enter number"},
+      {kInputAttributesField, "True||5|Label"},
+      {PowerToleranceField(5), "2.0"},
+      {PowerToleranceField(7), "3.0"},
+      {kAverageCountField, "4"},
+      {kPeakVectorLimitField, "20.0"},
+      {kRmsVectorLimitField, "5.0"},
+      {kFrequencyLimitField, "90"},
+      {kBurstLenToleranceField, "0.5"},
+      {kRxLevelToleranceField, "4"},
+      {kTimingAdvanceToleranceField, "1.5"},
+      {kRxQualLimitField, "3"},
+      {BerLevelField(0), "-102.0"},
+      {BerLimitField(0), "2.44"},
+      {FerLimitField(0), "1.00"},
+      {BerLevelField(1), "-104.0"},
+      {BerLimitField(1), "2.44"},
+      {kBerSamplesField, "10000"},
+      {kBlerBlocksField, "200"},
+      {kBlerDownlinkSlotsField, "2"},
+      {kGprsAttachTextField, "GPRS|Switch on"},
+      {BlerLevelField(0), "-80.0"},
+      {BlerUsfLimitField(0), "10.00"},
+      {BlerBcsLimitField(0), "20.00"}};
   const Step cycle[] = {
       {.calls = {0}, .meas = {1, 2, 3, 4, 5, 6, 7, 8, 15, 13}, .settings = two, .texts = limits},
       {.meas = {1, 6, 7, 10, 12}, .settings = one, .texts = limits},
@@ -235,16 +232,17 @@ TestSetState ShapedSet(Shape shape, int size) {
     case Shape::kHugeStep: {
       StepRecordParts parts;
       parts.name = std::string(static_cast<std::size_t>(size), 'n');
-      SetOptionFlag(parts.flags, kCallFlagPositions[0]);
-      SetOptionFlag(parts.flags, kReleaseFlagPositions[1]);
-      SetOptionFlag(parts.flags, kMeasFlagPositions[10]);
-      SetOptionFlag(parts.flags, kMeasFlagPositions[12]);
+      parts.flags = ComposeOptionFlags(OptionFlagsOf({.calls = {kCallFromMobile},
+                                                      .releases = {kReleaseFromBase},
+                                                      .meas = {kQuestionBox, kInfo}}));
       parts.settings = {"-60.0", "", "5", " 0 ", " 5 ", "", "", "", ""};
-      SetStepText(parts.texts, 1, "CALL|" + std::string(static_cast<std::size_t>(size), 'c'));
-      SetStepText(parts.texts, 6, "Q|" + std::string(static_cast<std::size_t>(size), 'q'));
+      SetStepText(parts.texts, kConnectTextField,
+                  "CALL|" + std::string(static_cast<std::size_t>(size), 'c'));
+      SetStepText(parts.texts, kQuestionTextField,
+                  "Q|" + std::string(static_cast<std::size_t>(size), 'q'));
       std::string answers = "Yes|No|";
       for (int i = 0; i < size / 2; ++i) answers += "1|";
-      SetStepText(parts.texts, 7, answers);
+      SetStepText(parts.texts, kQuestionAttributesField, answers);
       set.rows = {NewStepRecord(kCable), ComposeStepRecord(parts)};
       break;
     }

@@ -12,6 +12,7 @@
 #include "editor/main_form.h"
 #include "editor/step_find.h"
 #include "editor/test_list.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 
 namespace t7366 {
@@ -26,17 +27,16 @@ std::vector<std::string> OneGroup(int steps) {
   for (int i = 0; i < steps; ++i) {
     StepRecordParts parts;
     parts.name = "Step " + std::to_string(i);
+    StepOptionList options{.meas = {kPowerLevel, kFrequency}, .fail = kFailNextStep};
     if (i == 0) {
-      SetOptionFlag(parts.flags, kCallFlagPositions[0]);
-      SetOptionFlag(parts.flags, kBcchFlagPositions[0]);
+      options.calls = {kCallFromMobile};
+      options.bcch = {kBcchFirstBand};
     }
-    SetOptionFlag(parts.flags, kFailFlagPositions[1]);
-    SetOptionFlag(parts.flags, kMeasFlagPositions[1]);
-    SetOptionFlag(parts.flags, kMeasFlagPositions[4]);
+    parts.flags = ComposeOptionFlags(OptionFlagsOf(options));
     parts.settings = {
         i % 7 == 0 ? "-112" : "-60.0", "", "5", " 0 1 ", " 5 10 29 ", "", "", "1", "2"};
-    SetStepText(parts.texts, 1, "CALL|Dial '0815' and press SEND");
-    SetStepText(parts.texts, 33, "90");
+    SetStepText(parts.texts, kConnectTextField, "CALL|Dial '0815' and press SEND");
+    SetStepText(parts.texts, kFrequencyLimitField, "90");
     rows.push_back(ComposeStepRecord(parts));
   }
   return rows;

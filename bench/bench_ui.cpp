@@ -20,6 +20,7 @@
 #include <string>
 
 #include "model/cfg_file.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 #include "ui/main/main_window.h"
 #include "ui/main/step_find_bar.h"
@@ -40,13 +41,13 @@ class LargeTestSet {
     for (int i = 0; i < kSteps; ++i) {
       StepRecordParts parts;
       parts.name = "Step " + std::to_string(i);
-      SetOptionFlag(parts.flags, kCallFlagPositions[i % 2 == 0 ? kCallFromMobile : kCallFromBase]);
-      SetOptionFlag(parts.flags, kFailFlagPositions[kFailNextStep]);
-      SetOptionFlag(parts.flags, kMeasFlagPositions[kPowerLevel]);
-      SetOptionFlag(parts.flags, kMeasFlagPositions[kFrequency]);
+      parts.flags =
+          ComposeOptionFlags(OptionFlagsOf({.calls = {i % 2 == 0 ? kCallFromMobile : kCallFromBase},
+                                            .meas = {kPowerLevel, kFrequency},
+                                            .fail = kFailNextStep}));
       parts.settings = {"-60.0", "", "5", " 0 1 ", " 5 10 29 ", "", "", "1", "2"};
-      SetStepText(parts.texts, 1, "CALL|Dial '0815' and press SEND");
-      SetStepText(parts.texts, 33, "90");
+      SetStepText(parts.texts, kConnectTextField, "CALL|Dial '0815' and press SEND");
+      SetStepText(parts.texts, kFrequencyLimitField, "90");
       set.rows.push_back(ComposeStepRecord(parts));
     }
     // The window starts with the example settings file.

@@ -17,6 +17,7 @@
 #include "editor/menu_commands.h"
 #include "editor/test_list.h"
 #include "editor/undo_history.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 
 namespace {
@@ -56,12 +57,12 @@ std::vector<std::string> Steps(int steps) {
   for (int i = 0; i < steps; ++i) {
     StepRecordParts parts;
     parts.name = "Step " + std::to_string(i);
-    if (i == 0) SetOptionFlag(parts.flags, kCallFlagPositions[0]);
-    SetOptionFlag(parts.flags, kFailFlagPositions[1]);
-    SetOptionFlag(parts.flags, kMeasFlagPositions[1]);
+    StepOptionList options{.meas = {kPowerLevel}, .fail = kFailNextStep};
+    if (i == 0) options.calls = {kCallFromMobile};
+    parts.flags = ComposeOptionFlags(OptionFlagsOf(options));
     // Channel row 3, which the single band systems drop from every step.
     parts.settings = {"-60.0", "", "5", " 0 1 3 ", " 5 10 29 ", "", "", "1", "2"};
-    SetStepText(parts.texts, 1, "CALL|Dial '0815' and press SEND");
+    SetStepText(parts.texts, kConnectTextField, "CALL|Dial '0815' and press SEND");
     rows.push_back(ComposeStepRecord(parts));
   }
   return rows;

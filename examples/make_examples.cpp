@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/cfg_file.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -62,18 +63,18 @@ bool CableSet(const std::string& dir) {
                              .meas = {1, 2, 3, 4, 8},
                              .fail = 1,
                              .settings = {"-60.0", "", "5", " 0 2 ", " 5 10 ", "", "", "", "1"},
-                             .texts = {{1, "CALL|Dial '0815' and press SEND"},
-                                       {15, "2.0"},
-                                       {20, "3.0"},
-                                       {30, "4"},
-                                       {31, "20.0"},
-                                       {32, "5.0"},
-                                       {33, "90"}}}));
+                             .texts = {{kConnectTextField, "CALL|Dial '0815' and press SEND"},
+                                       {PowerToleranceField(5), "2.0"},
+                                       {PowerToleranceField(10), "3.0"},
+                                       {kAverageCountField, "4"},
+                                       {kPeakVectorLimitField, "20.0"},
+                                       {kRmsVectorLimitField, "5.0"},
+                                       {kFrequencyLimitField, "90"}}}));
   set.rows.push_back(Record({.name = "Receiver at -85 dBm",
                              .meas = {6, 7},
                              .fail = 1,
                              .settings = {"-85.0", "", "5", " 1 ", " 7 ", "", "", "2", "2"},
-                             .texts = {{35, "4"}, {37, "3"}}}));
+                             .texts = {{kRxLevelToleranceField, "4"}, {kRxQualLimitField, "3"}}}));
   set.rows.push_back(Record({.name = "Release from Base",
                              .releases = {1},
                              .fail = 0,
@@ -90,16 +91,16 @@ bool CableSet(const std::string& dir) {
                              .meas = {13, 12},
                              .fail = 1,
                              .settings = {"-70.0", "", "10", " 0 ", " 5 ", "", "", "", ""},
-                             .texts = {{4, "CALL|Answer the call"},
-                                       {3,
+                             .texts = {{kCallFromBaseTextField, "CALL|Answer the call"},
+                                       {kAudioLoopTextField,
                                         "AUDIO|Speak into the microphone\n"
                                         "Do you hear the echo?"},
-                                       {5, "FAIL|PASS"}}}));
+                                       {kAudioLoopSoftkeysField, "FAIL|PASS"}}}));
   set.rows.push_back(Record({.name = "Release from Mobile",
                              .releases = {0},
                              .fail = 0,
                              .settings = {"-70.0", "", "10", " 0 ", " 5 ", "", "", "", ""},
-                             .texts = {{2, "END|Press the END key"}}}));
+                             .texts = {{kReleaseTextField, "END|Press the END key"}}}));
   return Save(dir, "CABLE_AIR.CFG", std::move(set));
 }
 
@@ -118,14 +119,14 @@ bool GprsSet(const std::string& dir) {
                              .fail = 1,
                              .two_slots = true,
                              .settings = {"-60.0", "", "5", " 0 ", " 5 ", "", "", "", ""},
-                             .texts = {{73, "GPRS|Switch the phone on"},
-                                       {15, "2.0"},
-                                       {30, "2"},
-                                       {68, "200"},
-                                       {74, "-80.0"},
-                                       {82, "10.00"},
-                                       {75, "-100.0"},
-                                       {83, "10.00"}}}));
+                             .texts = {{kGprsAttachTextField, "GPRS|Switch the phone on"},
+                                       {PowerToleranceField(5), "2.0"},
+                                       {kAverageCountField, "2"},
+                                       {kBlerBlocksField, "200"},
+                                       {BlerLevelField(0), "-80.0"},
+                                       {BlerUsfLimitField(0), "10.00"},
+                                       {BlerLevelField(1), "-100.0"},
+                                       {BlerUsfLimitField(1), "10.00"}}}));
   set.rows.push_back(Record({.name = "GPRS Detach",
                              .releases = {2},
                              .fail = 0,
@@ -148,15 +149,15 @@ bool BerSet(const std::string& dir) {
                              .bcch = {0},
                              .fail = 1,
                              .settings = {"-60.0", "", "5", " 0 1 ", " 5 ", "", "", "", ""},
-                             .texts = {{1, "CALL|Dial '112' and press SEND"},
-                                       {15, "2.0"},
-                                       {40, "-102.0"},
-                                       {48, "2.44"},
-                                       {56, "1.00"},
-                                       {41, "-104.0"},
-                                       {49, "2.44"},
-                                       {57, "1.00"},
-                                       {67, "10000"}}}));
+                             .texts = {{kConnectTextField, "CALL|Dial '112' and press SEND"},
+                                       {PowerToleranceField(5), "2.0"},
+                                       {BerLevelField(0), "-102.0"},
+                                       {BerLimitField(0), "2.44"},
+                                       {FerLimitField(0), "1.00"},
+                                       {BerLevelField(1), "-104.0"},
+                                       {BerLimitField(1), "2.44"},
+                                       {FerLimitField(1), "1.00"},
+                                       {kBerSamplesField, "10000"}}}));
   set.rows.push_back(Record({.name = "Release from Base",
                              .releases = {1},
                              .fail = 0,

@@ -16,6 +16,7 @@
 #include "model/file_io.h"
 #include "model/quoted_file.h"
 #include "model/settings_file.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -74,7 +75,7 @@ std::vector<Template> Templates() {
        {{0, "-60.0"}, {2, "10"}, {7, "1"}, {8, "2"}},
        {0, 1, 2},
        {5, 10, 15},
-       {{1, "Dial 1234 and press Send"}}},
+       {{kConnectTextField, "Dial 1234 and press Send"}}},
       {"Call from Base",
        {1},
        {},
@@ -83,7 +84,7 @@ std::vector<Template> Templates() {
        {{0, "-60.0"}, {2, "10"}, {8, "2"}},
        channel_b,
        level_10,
-       {{4, "Answer the incoming call"}}},
+       {{kCallFromBaseTextField, "Answer the incoming call"}}},
       {"Location Update",
        {3},
        {},
@@ -101,9 +102,17 @@ std::vector<Template> Templates() {
        {{8, "1"}},
        channel_b,
        level_10,
-       {{2, "End the call on the mobile"}}},
+       {{kReleaseTextField, "End the call on the mobile"}}},
       {"Release from Base", {}, {1}, {}, 1, {{8, "1"}}, channel_b, level_10, {}},
-      {"Audio Loop", {}, {}, {0}, 2, {}, channel_b, level_10, {{3, "Speak into the microphone"}}},
+      {"Audio Loop",
+       {},
+       {},
+       {0},
+       2,
+       {},
+       channel_b,
+       level_10,
+       {{kAudioLoopTextField, "Speak into the microphone"}}},
       {"BER/FER -102 dBm",
        {},
        {},
@@ -112,7 +121,10 @@ std::vector<Template> Templates() {
        {},
        channel_b,
        level_10,
-       {{40, "-102.0"}, {48, "2.44"}, {56, "1.00"}, {67, "10000"}}},
+       {{BerLevelField(0), "-102.0"},
+        {BerLimitField(0), "2.44"},
+        {FerLimitField(0), "1.00"},
+        {kBerSamplesField, "10000"}}},
       {"GPRS Attach",
        {2},
        {},
@@ -121,11 +133,11 @@ std::vector<Template> Templates() {
        {{0, "-70.0"}, {2, "10"}},
        channel_b,
        level_10,
-       {{68, "1000"},
-        {72, "1"},
-        {73, "Switch the mobile on for GPRS"},
-        {74, "-100.0"},
-        {82, "10.00"}}},
+       {{kBlerBlocksField, "1000"},
+        {kBlerDownlinkSlotsField, "1"},
+        {kGprsAttachTextField, "Switch the mobile on for GPRS"},
+        {BlerLevelField(0), "-100.0"},
+        {BlerUsfLimitField(0), "10.00"}}},
       {"SMS from Mobile",
        {8},
        {},
@@ -134,7 +146,7 @@ std::vector<Template> Templates() {
        {{0, "-60.0"}, {2, "10"}},
        channel_b,
        level_10,
-       {{100, "SMS|Send 'Hello World'"}}},
+       {{kSmsMobileTextField, "SMS|Send 'Hello World'"}}},
   };
 }
 

@@ -25,8 +25,8 @@ bool IsDownloadOption(const std::string& arg) {
          arg == "--download-with-errors";
 }
 
-std::optional<std::string> ParseDownloadOption(const std::vector<std::string>& args, std::size_t& i,
-                                               CliDownloadOptions& download) {
+FileResult ParseDownloadOption(const std::vector<std::string>& args, std::size_t& i,
+                               CliDownloadOptions& download) {
   const std::string& arg = args[i];
   if (arg == "--download-with-errors") {
     download.with_errors = true;
@@ -60,8 +60,8 @@ std::optional<std::string> ParseDownloadOption(const std::vector<std::string>& a
   return std::nullopt;
 }
 
-std::optional<std::string> CheckDownloadOptions(const CliDownloadOptions& download, bool plain,
-                                                bool listing, bool check_only) {
+FileResult CheckDownloadOptions(const CliDownloadOptions& download, bool plain, bool listing,
+                                bool check_summary) {
   if (download.device.empty()) {
     if (download.baud || download.flow || download.timeout_seconds || download.with_errors) {
       return std::string(
@@ -70,7 +70,7 @@ std::optional<std::string> CheckDownloadOptions(const CliDownloadOptions& downlo
     return std::nullopt;
   }
   if (listing) return std::string("--download sends the script; it cannot be used with --listing");
-  if (check_only) return std::string("--download cannot be used with --check");
+  if (check_summary) return std::string("--download cannot be used with --check");
   if (download.flow &&
       !FlowControlAllowed(*download.flow, plain ? ScriptKind::kPlain : ScriptKind::kEncoded)) {
     return std::string(
@@ -93,13 +93,14 @@ std::string DownloadUsage() {
             "                   else the one chosen in the editor's Port Devices, else\n"
             "                   /dev/ttyS0..3) or a device path such as /dev/ttyUSB0; 8N1\n";
   return std::string(device) +
-         "  --baud RATE      38400, 19200, 9600 or 4800 (default: the baud rate of ZA7V50.INI\n"
-         "                   in the current folder, else 19200)\n"
+         "  --baud RATE      38400, 19200, 9600 or 4800 (default: the baud rate of\n"
+         "                   ZA7V50.INI in the current folder, else 19200)\n"
          "  --flow MODE      none or hardware (RTS/CTS), or software (XON/XOFF) with\n"
          "                   --plain; default: the port's choice in the editor, else none\n"
          "  --timeout SECONDS  give up when the tester takes no data for this long\n"
          "                   (0.1 to 86400; default 15)\n"
-         "  --download-with-errors  send the script even when compile errors were reported\n"
+         "  --download-with-errors  send the script even when compile errors were\n"
+         "                   reported\n"
          "  --decode FILE.DLD  print the plain script of an encoded script file\n";
 }
 

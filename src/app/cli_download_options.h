@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "download/byte_link.h"
+#include "model/file_io.h"
 
 namespace t7366 {
 
@@ -23,12 +24,14 @@ bool IsDownloadOption(const std::string& arg);
 
 // Takes the option args[i] (and its value, moving i past it); the usage
 // error on failure.
-std::optional<std::string> ParseDownloadOption(const std::vector<std::string>& args, std::size_t& i,
-                                               CliDownloadOptions& download);
+FileResult ParseDownloadOption(const std::vector<std::string>& args, std::size_t& i,
+                               CliDownloadOptions& download);
 
-// The options' agreement with each other and with the compile's options.
-std::optional<std::string> CheckDownloadOptions(const CliDownloadOptions& download, bool plain,
-                                                bool listing, bool check_only);
+// The options' agreement with each other and with the compile's options;
+// `check_summary` is --check (a summary of the loaded file, not the
+// compiler's check_only).
+FileResult CheckDownloadOptions(const CliDownloadOptions& download, bool plain, bool listing,
+                                bool check_summary);
 
 // The lines of --help about the download.
 std::string DownloadUsage();

@@ -1,14 +1,48 @@
 #include "app/cli_options.h"
 
+#include <set>
+#include <string_view>
+#include <utility>
+
 #include "app/cli_download_options.h"
+#include "app/exit_statuses.h"
 
 namespace t7366 {
+namespace {
+
+// Options that cannot be used together: one of each pair would be ignored
+// without a word (a summary writes nothing, a listing is plain already, a
+// decode compiles nothing). The download's pairs are CheckDownloadOptions'.
+struct Conflict {
+  std::string_view first;
+  std::string_view second;
+};
+constexpr Conflict kConflicts[] = {
+    {"--check", "--decode"},         {"--check", "--listing"},
+    {"--check", "--plain"},          {"--check", "-o"},
+    {"--check", "--stop-on-error"},  {"--decode", "--listing"},
+    {"--decode", "--plain"},         {"--decode", "-o"},
+    {"--decode", "--stop-on-error"}, {"--listing", "--plain"},
+};
+
+// The first pair of `given` that cannot be used together, as its message.
+std::string ConflictIn(const std::set<std::string_view>& given) {
+  for (const Conflict& c : kConflicts) {
+    if (given.count(c.first) != 0 && given.count(c.second) != 0) {
+      return std::string(c.first) + " cannot be used with " + std::string(c.second);
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 CliParse ParseCliOptions(const std::vector<std::string>& args) {
   CliParse result;
   CliOptions options;
   bool have_input = false;
   bool options_done = false;
+  std::set<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!options_done && (arg == "-h" || arg == "--help")) {
@@ -21,6 +55,7 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
       result.options = options;
       return result;
     }
+    if (!options_done && arg.size() > 1 && arg[0] == '-') given.insert(arg);
     if (!options_done && arg == "--") {
       options_done = true;
     } else if (!options_done && arg == "--check") {
@@ -40,8 +75,8 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
     } else if (!options_done && arg == "--decode") {
       options.action = CliOptions::Action::kDecode;
     } else if (!options_done && IsDownloadOption(arg)) {
-      if (std::optional<std::string> error = ParseDownloadOption(args, i, options.download)) {
-        result.error = *error;
+      if (FileResult parsed = ParseDownloadOption(args, i, options.download); !parsed.ok()) {
+        result.error = std::move(*parsed.error);
         return result;
       }
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
@@ -64,10 +99,14 @@ CliParse ParseCliOptions(const std::vector<std::string>& args) {
     result.error = "--decode cannot be used with --download";
     return result;
   }
-  if (std::optional<std::string> error =
-          CheckDownloadOptions(options.download, options.plain, options.listing,
-                               options.action == CliOptions::Action::kCheck)) {
-    result.error = *error;
+  if (std::string conflict = ConflictIn(given); !conflict.empty()) {
+    result.error = std::move(conflict);
+    return result;
+  }
+  if (FileResult agreed = CheckDownloadOptions(options.download, options.plain, options.listing,
+                                               options.action == CliOptions::Action::kCheck);
+      !agreed.ok()) {
+    result.error = std::move(*agreed.error);
     return result;
   }
   result.options = options;
@@ -92,11 +131,8 @@ std::string CliUsage() {
          DownloadUsage() +
          "  -h, --help       show this help\n"
          "  --version        show the program's version\n"
-         "\n"
-         "Exit status: 0 success, 1 compile errors were reported (with --download: nothing\n"
-         "was sent, unless --download-with-errors), 2 bad usage, a file that cannot be\n"
-         "read or a port that cannot be opened, 3 the compile run was aborted, 4 the\n"
-         "transfer to the tester failed or was cancelled (Ctrl-C).\n";
+         "\n" +
+         ExitStatusUsage();
 }
 
 }  // namespace t7366

@@ -1,24 +1,11 @@
-// The exit statuses of tarnvik-compile, and how the end of a compile reads
-// as one.
+// How the end of a compile reads as an exit status of tarnvik-compile (the
+// statuses and their meanings: app/exit_statuses.h).
 #pragma once
 
+#include "app/exit_statuses.h"
 #include "compiler/compiler.h"
 
 namespace t7366 {
-
-enum class ExitStatus : int {
-  kSuccess = 0,
-  kCompileErrors = 1,  // errors were reported; the output was written
-  // Bad usage, a file that cannot be read or written, an output that is the
-  // test set itself, a port that cannot be opened: nothing was written or
-  // sent.
-  kUsageOrFile = 2,
-  // The run was aborted or refused (no group header first, a header without
-  // steps, not enough memory, an output over the size limit): nothing
-  // written.
-  kAbortedOrRefused = 3,
-  kTransferFailed = 4,  // the transfer to the tester failed or was cancelled
-};
 
 // The status a compile ends the program with: a file that could not be
 // written before the abort it causes, and errors only when the run went to

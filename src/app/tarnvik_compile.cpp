@@ -1,8 +1,8 @@
 // tarnvik-compile: loads a test set file exactly as the editor's "Load File"
 // does and checks it, or compiles it into the tester's script or a listing
 // through the same editor code as the window, so both give the same bytes.
+#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "app/cli_download.h"
 #include "app/cli_options.h"
 #include "app/exit_status.h"
+#include "app/test_set_summary.h"
 #include "app/terminal_text.h"
 #include "editor/batch_ui.h"
 #include "editor/compile_commands.h"
@@ -17,10 +18,8 @@
 #include "editor/main_form.h"
 #include "model/file_io.h"
 #include "model/interrupted_save.h"
-#include "model/names.h"
-#include "model/numbers.h"
 #include "model/quoted_file.h"
-#include "model/step_record.h"
+#include "model/settings_file.h"
 #include "model/text.h"
 #include "platform/console.h"
 #include "platform/platform.h"
@@ -52,39 +51,14 @@ std::string DefaultOutputPath(const std::string& input, bool listing) {
   return base + (listing ? "TXT" : "DLD");
 }
 
-void PrintSummary(const TestSetState& set) {
-  std::string text;
-  text += "Test set: " + ShortenedName(set.name) + "\n";
-  const bool model_known = set.model >= 0 && set.model < static_cast<int>(kTesterModelNames.size());
-  text += "Tester model: " +
-          std::string(model_known ? kTesterModelNames[static_cast<std::size_t>(set.model)] : "?") +
-          "\n";
-  const bool system_known = set.system >= 1 && set.system <= 8;
-  text += "GSM system: " +
-          std::string(system_known ? kGsmSystemNames[static_cast<std::size_t>(set.system)] : "?") +
-          "\n";
-  text += "MCC: " + ZeroPadded(set.mcc, 3) + "  MNC: " + ZeroPadded(set.mnc, 2) + "\n";
-  Print(stdout, text);
-  // Row by row: the summary of a large test set is never held as one text.
-  bool in_group = false;
-  int step_number = 0;
-  for (const std::string& row : set.rows) {
-    const int kind = GroupHeaderKind(row);
-    if (kind != 0) {
-      static constexpr const char* kGroupWords[] = {"", "CABLE", "AIR", "COUPLER"};
-      Print(stdout, std::string(kGroupWords[kind]) + " group\n");
-      in_group = true;
-      step_number = 0;
-      continue;
-    }
-    if (!in_group) {
-      Print(stdout, "(steps before the first group header)\n");
-      in_group = true;
-    }
-    const std::string_view name = RowCaption(row);
-    Print(stdout, "  " + std::to_string(++step_number) + ". " +
-                      (name.empty() ? std::string("(unnamed step)") : ShortenedName(name)) + "\n");
-  }
+// The settings file is read as a test set would be (its first line is a
+// test set's header and its templates are step lines), which would leave a
+// plan of templates without a group header to compile.
+bool IsSettingsFileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == kSettingsFileName;
 }
 
 // The file line of each test list row (row i is the value i + 1 of the file).
@@ -113,6 +87,12 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
   }
   if (options.action == CliOptions::Action::kDecode) return DecodeScriptFile(options.input);
 
+  if (IsSettingsFileName(options.input)) {
+    Print(stderr, "tarnvik-compile: " + options.input +
+                      " is the settings file (serial port, start values and step templates), "
+                      "not a test set\n");
+    return ExitStatus::kUsageOrFile;
+  }
   // The window as it stands after start-up, then the file loaded as "Load
   // File" loads it.
   BatchUi ui(options.stop_on_error);
@@ -126,11 +106,13 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
   }
   LoadTestSet(form, false, options.input);
   if (!ui.messages.empty()) {
-    for (const std::string& message : ui.messages) Print(stderr, message + "\n");
+    for (const std::string& message : ui.messages) {
+      Print(stderr, "tarnvik-compile: " + message + "\n");
+    }
     return ExitStatus::kUsageOrFile;
   }
   if (options.action == CliOptions::Action::kCheck) {
-    PrintSummary(form.set);
+    WriteTestSetSummary(form.set, [](const std::string& line) { Print(stdout, line); });
     return ExitStatus::kSuccess;
   }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -57,7 +58,7 @@ bool WriteTestSetHeader(CompileRun& run, int row) {
     AddName(run.records, line);
   }
   ResetChangeMemory(run);
-  run.connection_open = 0;
+  run.connection_open = OpenConnection::kNone;
   run.connection_kind = 0;
   return true;
 }
@@ -93,7 +94,7 @@ std::string CheckGroupStructure(const CompileHost& host) {
 }
 
 void ReportOpenConnection(CompileRun& run, int last_step_row) {
-  if (run.connection_open <= 0) return;
+  if (run.connection_open == OpenConnection::kNone) return;
   run.current_row = last_step_row;
   run.at_step = last_step_row >= 0;
   ReportCompileError(run, "Last Test Step needs a Release");
@@ -101,16 +102,21 @@ void ReportOpenConnection(CompileRun& run, int last_step_row) {
 
 // Writes the output file without ever leaving it half-written. When the file
 // cannot be replaced the person is told and, after the OK, one more attempt
-// is made; when that fails too the run ends as aborted.
-bool WriteOutputFile(CompileRun& run, const std::string& path, const std::string& bytes) {
+// is made; when that fails too the run ends as aborted. `busy`: the
+// hourglass is up (the post-pass), and gives way to the arrow over the
+// message.
+bool WriteOutputFile(CompileRun& run, const std::string& path, const std::string& bytes,
+                     bool busy) {
   const WriteResult first = WriteFileSafely(path, bytes);
   if (first.ok()) return true;
-  run.host.SetBusyCursor(false);
-  // The message of a protected file where that is what happened; else what
-  // did happen (a missing folder, a full disk, a name too long).
-  Tell(run, first.WriteProtected() ? path + " already exists and is write protected"
-                                   : DescribeWriteFailure(path, first));
-  run.host.SetBusyCursor(true);
+  {
+    std::optional<ArrowWhileAsking> arrow;
+    if (busy) arrow.emplace(run.host);
+    // The message of a protected file where that is what happened; else what
+    // did happen (a missing folder, a full disk, a name too long).
+    Tell(run, first.WriteProtected() ? path + " already exists and is write protected"
+                                     : DescribeWriteFailure(path, first));
+  }
   if (run.state == CompileState::kOk) run.state = CompileState::kErrorsContinued;
   if (WriteFileSafely(path, bytes).ok()) return true;
   run.state = CompileState::kAborted;
@@ -165,16 +171,11 @@ CompileEnding EndingOf(const CompileRun& run) {
   return CompileEnding::kAborted;
 }
 
-// The run proper. Memory running out and the output limit end it by an
-// exception, which CompileTestSet turns into a message.
-void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& options) {
+// The output's file name, from the test set's: a test set that was never
+// saved is saved first (a check names no output and takes it as it stands).
+// False when the run is refused: it still has no name.
+bool TakeFileName(CompileRun& run, CompileOutcome& outcome) {
   CompileHost& host = run.host;
-  const bool listing = run.listing;
-  run.bcch_band = 0;
-  const int encoding = options.plain_script.value_or(host.PlainScriptRequested()) ? 0 : 1;
-
-  // File name: a test set that was never saved is saved first (a check
-  // names no output and takes it as it stands).
   ExtensionDot file = FindExtensionDot(host.TestSetFileName());
   if (file.dot == 0 && !run.check_only) {
     outcome.message = "Wrong Filename, save File first!";
@@ -183,7 +184,7 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     file = FindExtensionDot(host.TestSetFileName());
     if (file.dot == 0) {
       outcome.ending = CompileEnding::kRefused;
-      return;
+      return false;
     }
     outcome.message.clear();
   }
@@ -191,45 +192,49 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     outcome.test_set_file_name = file.name;
   }
   run.file_name = std::move(file.name);
+  run.extension_dot = file.dot;
+  return true;
+}
 
-  host.SetBusyCursor(true);
-  if (std::string refusal = CheckGroupStructure(host); !refusal.empty()) {
-    host.SetBusyCursor(false);
+// Why the run cannot start although the file is named: the group structure
+// is wrong, or the output would overwrite the test set itself (a test set
+// named like its output, A.DLD, or an output path that leads to it through a
+// link). Empty when it can; the ending is set otherwise.
+std::string RefusalBeforeCompiling(const CompileRun& run, CompileOutcome& outcome,
+                                   const CompileOptions& options, const std::string& path) {
+  if (std::string refusal = CheckGroupStructure(run.host); !refusal.empty()) {
     outcome.ending = CompileEnding::kRefused;
-    outcome.message = std::move(refusal);
-    Tell(run, outcome.message);
-    return;
+    return refusal;
   }
-
-  run.state = CompileState::kOk;
-  run.last_rf_level.clear();
-  const std::string& file_name = run.file_name;
-  const std::string base = file_name.substr(0, static_cast<std::size_t>(file.dot));
-  const std::string path = options.output_path.value_or(base + (listing ? "TXT" : "DLD"));
-  // A test set named like its output (A.DLD), or an output path that leads
-  // to the test set through a link, would be overwritten by its own script.
-  if (!options.capture_bytes && !run.check_only && IsSameFile(file_name, path)) {
-    host.SetBusyCursor(false);
+  if (!options.capture_bytes && !run.check_only && IsSameFile(run.file_name, path)) {
     outcome.ending = CompileEnding::kOutputIsInput;
-    outcome.message = "Cannot write " + path + ": it is the test set file itself";
-    Tell(run, outcome.message);
-    return;
+    return "Cannot write " + path + ": it is the test set file itself";
   }
+  return {};
+}
 
-  if (listing) {
+// The first lines of the output: the listing's head, or the script's "A".
+void WriteOutputHead(CompileRun& run) {
+  if (run.listing) {
     PrintLine(run, kProgramTitle, " ", kProgramVersion, " ", kListingIdentification);
-    PrintLine(run, "File Name: ", file_name);
+    PrintLine(run, "File Name: ", run.file_name);
     PrintBanner(run, "", '*');
   } else {
     MakeOutputRoom(run, 3);
     AddCommand(run.records, "A");
   }
+}
 
+// The group loop over the test list: a header starts a group, every other
+// row is selected (the host loads it) and compiled as a step. Whether the
+// run stopped at a row (a listing then lacks what follows; stopped at the
+// last check, it lacks nothing).
+bool CompileRows(CompileRun& run) {
+  CompileHost& host = run.host;
   std::size_t rows_bytes = 0;
   for (int row = 0; row < host.RowCount(); ++row) rows_bytes += host.RowText(row).size();
   std::size_t rows_bytes_done = host.RowText(0).size();
 
-  // Group loop.
   run.current_row = 0;
   WriteTestSetHeader(run, 0);
   WriteGroupStart(run);
@@ -256,50 +261,37 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     GrowOutput(run, rows_bytes_done, rows_bytes);
     if (Aborted(run)) break;
   }
-  // Stopped at a row, the listing lacks what follows; stopped at the last
-  // check, it lacks nothing.
   const bool stopped_in_rows = Aborted(run);
   ReportOpenConnection(run, last_step_row);
-  host.SetBusyCursor(false);
-  if (run.check_only) {
-    outcome.ending = EndingOf(run);
-    return;
-  }
+  return stopped_in_rows;
+}
 
-  const auto finish = [&](bool written) {
-    outcome.ending = written ? EndingOf(run) : CompileEnding::kWriteFailed;
-    if (written && !options.capture_bytes) outcome.output_path = path;
-  };
+// The end of a run that wrote (or captured) its output, or failed to write it.
+void Finish(const CompileRun& run, CompileOutcome& outcome, const CompileOptions& options,
+            const std::string& path, bool written) {
+  outcome.ending = written ? EndingOf(run) : CompileEnding::kWriteFailed;
+  if (written && !options.capture_bytes) outcome.output_path = path;
+}
 
-  if (listing) {
-    // An aborted listing keeps what was written so far.
-    outcome.bytes = std::move(run.listing_text);
-    if (options.capture_bytes) return finish(true);
-    if (!WriteOutputFile(run, path, outcome.bytes)) return finish(false);
-    const std::string note = stopped_in_rows ? StoppedListingNote(run.stopped_at) : std::string();
-    if (options.interactive && !host.ShowOutput(path, true, note)) {
-      Tell(run, ViewerMissingMessage(path, true));
-    }
-    return finish(true);
+// A listing keeps what was compiled, also when the run was aborted, and is
+// shown in the viewer.
+void FinishListing(CompileRun& run, CompileOutcome& outcome, const CompileOptions& options,
+                   const std::string& path, bool stopped_in_rows) {
+  outcome.bytes = std::move(run.listing_text);
+  if (options.capture_bytes) return Finish(run, outcome, options, path, true);
+  if (!WriteOutputFile(run, path, outcome.bytes, false)) {
+    return Finish(run, outcome, options, path, false);
   }
+  const std::string note = stopped_in_rows ? StoppedListingNote(run.stopped_at) : std::string();
+  if (options.interactive && !run.host.ShowOutput(path, true, note)) {
+    Tell(run, ViewerMissingMessage(path, true));
+  }
+  Finish(run, outcome, options, path, true);
+}
 
-  if (Aborted(run)) {
-    // Nothing to write; no write failed.
-    outcome.ending = CompileEnding::kAborted;
-    return;
-  }
-  host.SetBusyCursor(true);
-  outcome.bytes = TakeScriptBytes(run.records, encoding);
-  if (!options.capture_bytes) {
-    if (!WriteOutputFile(run, path, outcome.bytes)) {
-      host.SetBusyCursor(false);
-      return finish(false);
-    }
-    if (options.interactive) outcome.download_script = path;
-  }
-  host.SetBusyCursor(false);
-  if (!options.interactive) return finish(true);
-
+// The download question after a script was written; the script is left for
+// the download on Yes. A plain script is shown in the viewer instead.
+void AskDownload(CompileRun& run, CompileOutcome& outcome, int encoding) {
   MessageBoxSpec question;
   question.title = "Download";
   question.buttons = MsgButtons::kYesNo;
@@ -313,14 +305,73 @@ void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& 
     question.icon = MsgIcon::kQuestion;
     question.default_button = MsgResult::kNo;
   }
+  // A plain script goes to the viewer instead.
+  if (const std::string target = run.host.DownloadTarget(); !target.empty() && encoding != 0) {
+    question.informative_text = "The script goes to " + target;
+  }
   std::string& pending = outcome.download_script;
-  if (host.ShowMessage(question) == MsgResult::kNo) pending.clear();
-  // A plain script is shown in the viewer instead of being downloaded.
+  if (run.host.ShowMessage(question) == MsgResult::kNo) pending.clear();
   if (!pending.empty() && encoding == 0) {
-    if (!host.ShowOutput(pending, false, {})) Tell(run, ViewerMissingMessage(pending, false));
+    if (!run.host.ShowOutput(pending, false, {})) Tell(run, ViewerMissingMessage(pending, false));
     pending.clear();
   }
-  finish(true);
+}
+
+// The post-pass of a script run that was not aborted: the script's bytes,
+// written under the hourglass, then the download question.
+void FinishScript(CompileRun& run, CompileOutcome& outcome, const CompileOptions& options,
+                  const std::string& path, int encoding) {
+  {
+    const BusyCursor busy(run.host);
+    outcome.bytes = TakeScriptBytes(run.records, encoding);
+    if (!options.capture_bytes) {
+      if (!WriteOutputFile(run, path, outcome.bytes, true)) {
+        return Finish(run, outcome, options, path, false);
+      }
+      if (options.interactive) outcome.download_script = path;
+    }
+  }
+  if (options.interactive) AskDownload(run, outcome, encoding);
+  Finish(run, outcome, options, path, true);
+}
+
+// The run proper. Memory running out and the output limit end it by an
+// exception, which CompileTestSet turns into a message.
+void RunCompile(CompileRun& run, CompileOutcome& outcome, const CompileOptions& options) {
+  run.bcch_band = 0;
+  const int encoding = options.plain_script.value_or(run.host.PlainScriptRequested()) ? 0 : 1;
+  if (!TakeFileName(run, outcome)) return;
+  const std::string base = run.file_name.substr(0, static_cast<std::size_t>(run.extension_dot));
+  const std::string path = options.output_path.value_or(base + (run.listing ? "TXT" : "DLD"));
+
+  std::string refusal;
+  bool stopped_in_rows = false;
+  {
+    const BusyCursor busy(run.host);
+    refusal = RefusalBeforeCompiling(run, outcome, options, path);
+    if (refusal.empty()) {
+      run.state = CompileState::kOk;
+      run.last_rf_level.clear();
+      WriteOutputHead(run);
+      stopped_in_rows = CompileRows(run);
+    }
+  }
+  if (!refusal.empty()) {
+    outcome.message = std::move(refusal);
+    Tell(run, outcome.message);
+    return;
+  }
+  if (run.check_only) {
+    outcome.ending = EndingOf(run);
+    return;
+  }
+  if (run.listing) return FinishListing(run, outcome, options, path, stopped_in_rows);
+  // An aborted script run writes nothing; no write failed.
+  if (Aborted(run)) {
+    outcome.ending = CompileEnding::kAborted;
+    return;
+  }
+  FinishScript(run, outcome, options, path, encoding);
 }
 
 }  // namespace
@@ -367,7 +418,6 @@ CompileOutcome CompileTestSet(CompileHost& host, bool listing, const CompileOpti
                         : "Cannot compile " + file_name + ": the " +
                               (listing ? "listing" : "script") + " would be larger than " +
                               SizeText(run.max_output_bytes);
-  host.SetBusyCursor(false);
   Tell(run, outcome.message);
   return outcome;
 }

@@ -60,6 +60,10 @@ class CompileHost {
   // empty for a whole one.
   virtual bool ShowOutput(const std::string& path, bool listing, const std::string& note) = 0;
 
+  // Where a downloaded script goes, for the download question ("COM1
+  // (/dev/ttyUSB0) at 19200 baud"); empty: not said.
+  virtual std::string DownloadTarget() const { return {}; }
+
   // The plain-text command-line switch.
   virtual bool PlainScriptRequested() const = 0;
 };

@@ -11,19 +11,6 @@ bool Aborted(const CompileRun& run) {
   return run.state == CompileState::kAborted;
 }
 
-std::string_view GroupWord(int kind) {
-  switch (kind) {
-    case kCable:
-      return "CABLE";
-    case kAir:
-      return "AIR";
-    case kCoupler:
-      return "COUPLER";
-    default:
-      return {};
-  }
-}
-
 std::string ErrorPlace(const CompileError& error) {
   if (error.row < 0) return {};
   const std::string row = "row " + std::to_string(error.row + 1);
@@ -79,12 +66,11 @@ void ReportCompileError(CompileRun& run, std::string_view message) {
   }
   // A check asks nobody and goes on as if answered Yes.
   if (run.check_only) return;
-  run.host.SetBusyCursor(false);
+  const ArrowWhileAsking arrow(run.host);
   if (run.host.ShowMessage(box) == MsgResult::kNo) {
     run.state = CompileState::kAborted;
     run.stopped_at = std::move(place);
   }
-  run.host.SetBusyCursor(true);
 }
 
 void LoadStepFields(CompileRun& run) {

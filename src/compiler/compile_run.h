@@ -14,6 +14,7 @@
 #include "compiler/compiler.h"
 #include "compiler/script_file.h"
 #include "model/step_options.h"
+#include "model/step_record.h"  // GroupWord
 
 namespace t7366 {
 
@@ -22,6 +23,9 @@ namespace t7366 {
 enum class CompileState : int { kOk = 0, kErrorsContinued = -1, kAborted = -9 };
 
 inline constexpr int kGprsAttachGoNoGo = -kGprsAttach;
+
+// ConnectionOpen: what the steps compiled so far in the group leave open.
+enum class OpenConnection : int { kNone = 0, kCall = 1, kDataCall = 2 };
 
 struct CompileRun {
   explicit CompileRun(CompileHost& h) : host(h) {}
@@ -34,6 +38,7 @@ struct CompileRun {
   // The test set's file name as the output is named from it (a "." added
   // when it had no extension).
   std::string file_name;
+  int extension_dot = 0;    // the 1-based position of its extension's dot
   int selected_system = 0;  // OptSystem index taken at each group start
   int bcch_band = 0;        // CurrentBcchBand, 0 before the first set-up
   std::string last_rf_level;
@@ -41,7 +46,7 @@ struct CompileRun {
   // power level tolerance last written.
   std::array<std::string, 11> last_settings;
   std::vector<std::string> last_step_texts;  // by field number
-  int connection_open = 0;
+  OpenConnection connection_open = OpenConnection::kNone;
   // The connection in force: 0 none (or a plain call), else the ChkCall
   // index of a GPRS attach or a VGCS call, kGprsAttachGoNoGo for an attach
   // in Go/NoGo mode.
@@ -79,6 +84,32 @@ struct CompileRun {
 
 bool Aborted(const CompileRun& run);
 
+// The hourglass over a part of the run (the group check and loop, the
+// post-pass), from its construction to its end.
+class BusyCursor {
+ public:
+  explicit BusyCursor(CompileHost& host) : host_(host) { host_.SetBusyCursor(true); }
+  ~BusyCursor() { host_.SetBusyCursor(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  CompileHost& host_;
+};
+
+// The arrow over a message box shown while the hourglass is up: the
+// hourglass comes back when the box is answered.
+class ArrowWhileAsking {
+ public:
+  explicit ArrowWhileAsking(CompileHost& host) : host_(host) { host_.SetBusyCursor(false); }
+  ~ArrowWhileAsking() { host_.SetBusyCursor(true); }
+  ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+  ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+ private:
+  CompileHost& host_;
+};
+
 // Thrown by the output helpers below when the script or listing would grow
 // past max_output_bytes; CompileTestSet catches it and ends the run. A
 // step's channel and power level lists multiply, so no step count bounds the
@@ -100,9 +131,6 @@ void MakeOutputRoom(CompileRun& run, std::size_t bytes);
 // icon, title "Download", the place of the error as informative text); No
 // aborts the run. Nothing after an abort; nothing shown in a check.
 void ReportCompileError(CompileRun& run, std::string_view message);
-
-// "CABLE", "AIR" or "COUPLER" for a group kind; empty for any other.
-std::string_view GroupWord(int kind);
 
 // Takes the loaded step's text fields into the run (after a row is selected).
 void LoadStepFields(CompileRun& run);

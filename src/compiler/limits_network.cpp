@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/numbers.h"
+#include "model/step_fields.h"
 
 namespace t7366 {
 namespace {
@@ -153,7 +154,7 @@ int TchChannelCode(const CompileRun& run, int row) {
 }
 
 int RxLevelLimit(const CompileRun& run, bool upper) {
-  const double tolerance = std::nearbyint(LeadingNumber(Field(run, 35)));
+  const double tolerance = std::nearbyint(LeadingNumber(Field(run, kRxLevelToleranceField)));
   const std::string_view rf = run.last_rf_level;
   const double dbm = std::trunc(LeadingNumber(rf.substr(0, rf.find('.'))));
   const double level = dbm + 110 + (upper ? tolerance : -tolerance);

@@ -8,6 +8,7 @@
 #include "compiler/limits_network.h"
 #include "compiler/query_text.h"
 #include "model/numbers.h"
+#include "model/step_fields.h"
 
 namespace t7366 {
 namespace {
@@ -29,7 +30,8 @@ long long CountOf(std::string_view text) {
 
 // Reports each condition under which no measurement can be taken.
 void CheckMeasurementMode(CompileRun& run) {
-  if (run.connection_open == 0) ReportCompileError(run, "Measurements only in Call-Mode");
+  if (run.connection_open == OpenConnection::kNone)
+    ReportCompileError(run, "Measurements only in Call-Mode");
   if (run.connection_kind == kGprsAttachGoNoGo) {
     ReportCompileError(run, "Measurements not possible while GPRS attached in Go/NoGo mode");
   }
@@ -51,14 +53,6 @@ void PrintQuotedLine(CompileRun& run, const Pieces&... pieces) {
   PrintLine(run, "\"", pieces..., "\"");
 }
 
-// The tolerance field of a TCH power control level; 0 for levels that have
-// none (only 0..19 and 29..31 are power control levels).
-int PowerToleranceField(int level) {
-  if (level >= 0 && level <= 19) return level + 10;
-  if (level >= 29 && level <= 31) return level + 35;
-  return 0;
-}
-
 void WritePowerTolerance(CompileRun& run) {
   const std::string_view tolerance = Field(run, PowerToleranceField(run.current_traffic[1]));
   std::string& last = run.last_settings[kPowerToleranceSlot];
@@ -73,10 +67,10 @@ void WriteBlerSetup(CompileRun& run, bool usf) {
   long long slots = run.host.OptULSlot(kTwoTxSlots) ? 2 : 1;
   if (!usf) {
     mode = "BCS";
-    slots = CountOf(Field(run, 72));
+    slots = CountOf(Field(run, kBlerDownlinkSlotsField));
     if (slots == 0) slots = 1;
   }
-  const long long blocks = CountOf(Field(run, 68));
+  const long long blocks = CountOf(Field(run, kBlerBlocksField));
   if (blocks == 0) ReportCompileError(run, "Enter valid BLER block count value");
   PrintLine(run, "    BLER ", mode, " slots ", std::to_string(slots), ", block count ",
             std::to_string(blocks));
@@ -91,15 +85,16 @@ void CompileBlerLoop(CompileRun& run, bool usf) {
   WriteBlerSetup(run, usf);
   const std::string_view mode = usf ? "USF" : "BCS";
   bool any_level = false;
-  for (int k = 0; k <= 7; ++k) {
-    const std::string_view level = Field(run, 74 + k);
+  for (int k = 0; k < kLoopLevelCount; ++k) {
+    const std::string_view level = Field(run, BlerLevelField(k));
     if (level.empty()) continue;
     any_level = true;
-    PrintLine(run, "    Measure BLER at RF Power: ", level, " dBm, Limit USF: ", Field(run, 82 + k),
-              " %, Limit FER: ", Field(run, 90 + k), " %");
+    PrintLine(run, "    Measure BLER at RF Power: ", level,
+              " dBm, Limit USF: ", Field(run, BlerUsfLimitField(k)),
+              " %, Limit FER: ", Field(run, BlerBcsLimitField(k)), " %");
     WriteCommand(run, "SOURce:RFGen:POWer ", level);
-    // The limit of the loop's own rate: USF limits in fields 82.., BCS in 90..
-    const std::string_view limit = Field(run, (usf ? 82 : 90) + k);
+    // The limit of the loop's own rate.
+    const std::string_view limit = Field(run, usf ? BlerUsfLimitField(k) : BlerBcsLimitField(k));
     if (!limit.empty()) WriteCommand(run, kTolerance, "BER ", limit);
     WriteWait(run);
     WriteCommand(run, usf ? "MEASure:GPRS:AUTotest:BLER:USF?" : "MEASure:GPRS:BLER:BCS?");
@@ -116,7 +111,7 @@ void CompileBlerLoop(CompileRun& run, bool usf) {
 
 void CompileAudioLoop(CompileRun& run, std::string_view codec) {
   CheckMeasurementMode(run);
-  if (run.connection_open == 2) {
+  if (run.connection_open == OpenConnection::kDataCall) {
     ReportCompileError(run, "Audio Measurements not possible while in Data Connect");
   }
   if (run.connection_kind == kVgcsCallFromMobile) {
@@ -124,17 +119,19 @@ void CompileAudioLoop(CompileRun& run, std::string_view codec) {
   }
   if (Aborted(run)) return;
   if (run.listing) {
-    PrintLine(run, "    AUDIO LOOP", codec, ": ", BuildQueryText(run, 3, "End AF-Loop", 5));
+    PrintLine(run, "    AUDIO LOOP", codec, ": ",
+              BuildQueryText(run, kAudioLoopTextField, "End AF-Loop", kAudioLoopSoftkeysField));
     return;
   }
-  WriteCommand(run, "AUTotest:AFLOOP", codec, " SELECT",
-               BuildQueryText(run, 3, "CALL:AFLoop OFF", 5));
+  WriteCommand(
+      run, "AUTotest:AFLOOP", codec, " SELECT",
+      BuildQueryText(run, kAudioLoopTextField, "CALL:AFLoop OFF", kAudioLoopSoftkeysField));
   WriteFailAction(run, false);
 }
 
 void CompileTimingAdvance(CompileRun& run) {
-  if (SettingChanged(run, kStepTextMemory, 36)) {
-    std::string t(Field(run, 36));
+  if (SettingChanged(run, kStepTextMemory, kTimingAdvanceToleranceField)) {
+    std::string t(Field(run, kTimingAdvanceToleranceField));
     if (NormalizeNumber(t, "0.00", 0, 20) > 0) t = "3.69";
     PrintLine(run, "    Limit Timing Advance: +/- ", t, " \xB5s");
     WriteCommand(run, kTolerance, "TADVance -", t, ", ", t);
@@ -153,17 +150,17 @@ void CompileTimingAdvance(CompileRun& run) {
 }
 
 void CompileBerLoop(CompileRun& run) {
-  const long long samples = CountOf(Field(run, 67));
+  const long long samples = CountOf(Field(run, kBerSamplesField));
   if (samples == 0) ReportCompileError(run, "Enter valid BER/FER samples value");
   PrintLine(run, "    BER/FER samples ", std::to_string(samples));
   WriteCommand(run, "CALL:BER:LOOP ON,RES");
   bool any_level = false;
-  for (int k = 0; k <= 7; ++k) {
-    const std::string_view level = Field(run, 40 + k);
+  for (int k = 0; k < kLoopLevelCount; ++k) {
+    const std::string_view level = Field(run, BerLevelField(k));
     if (level.empty()) continue;
     any_level = true;
-    const std::string_view ber = Field(run, 48 + k);
-    const std::string_view fer = Field(run, 56 + k);
+    const std::string_view ber = Field(run, BerLimitField(k));
+    const std::string_view fer = Field(run, FerLimitField(k));
     PrintLine(run, "    Measure BER at RF Power: ", level, " dBm, Limit BER: ", ber,
               " %, Limit FER: ", fer, " %");
     WriteCommand(run, "SOURce:RFGen:POWer ", level);
@@ -218,31 +215,37 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
         WritePowerTolerance(run);
         break;
       case kRmsVector:
-        phase_frequency = SettingChanged(run, kStepTextMemory, 32) || phase_frequency;
+        phase_frequency =
+            SettingChanged(run, kStepTextMemory, kRmsVectorLimitField) || phase_frequency;
         break;
       case kPeakVector:
-        phase_frequency = SettingChanged(run, kStepTextMemory, 31) || phase_frequency;
+        phase_frequency =
+            SettingChanged(run, kStepTextMemory, kPeakVectorLimitField) || phase_frequency;
         break;
       case kFrequency:
-        phase_frequency = SettingChanged(run, kStepTextMemory, 33) || phase_frequency;
+        phase_frequency =
+            SettingChanged(run, kStepTextMemory, kFrequencyLimitField) || phase_frequency;
         break;
       case kBurstLen:
-        if (SettingChanged(run, kStepTextMemory, 34)) {
-          PrintLine(run, "    Limit Burst Len: +/- ", Field(run, 34), " \xB5s");
-          WriteCommand(run, kTolerance, "BURst ", Field(run, 34));
+        if (SettingChanged(run, kStepTextMemory, kBurstLenToleranceField)) {
+          const std::string_view tolerance = Field(run, kBurstLenToleranceField);
+          PrintLine(run, "    Limit Burst Len: +/- ", tolerance, " \xB5s");
+          WriteCommand(run, kTolerance, "BURst ", tolerance);
         }
         break;
       case kRxLevel:
-        if (!run.last_rf_level.empty() && !Field(run, 35).empty()) {
-          PrintLine(run, "    Limit RX-Level: +/- ", Field(run, 35), " dB");
+        if (const std::string_view tolerance = Field(run, kRxLevelToleranceField);
+            !run.last_rf_level.empty() && !tolerance.empty()) {
+          PrintLine(run, "    Limit RX-Level: +/- ", tolerance, " dB");
           WriteCommand(run, kTolerance, "RXLevel ", std::to_string(RxLevelLimit(run, false)), ",",
                        std::to_string(RxLevelLimit(run, true)));
         }
         break;
       case kRxQual:
-        if (SettingChanged(run, kStepTextMemory, 37)) {
-          PrintLine(run, "    Limit RX-Quality: <= ", Field(run, 37));
-          WriteCommand(run, kTolerance, "RXQuality ", Field(run, 37));
+        if (SettingChanged(run, kStepTextMemory, kRxQualLimitField)) {
+          const std::string_view limit = Field(run, kRxQualLimitField);
+          PrintLine(run, "    Limit RX-Quality: <= ", limit);
+          WriteCommand(run, kTolerance, "RXQuality ", limit);
         }
         break;
       default:
@@ -252,11 +255,13 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
 
   // 2. Phase and frequency tolerances.
   if (phase_frequency) {
-    PrintLine(run, "    Limit Peak Error: ", Field(run, 31), " deg");
-    PrintLine(run, "    Limit RMS Vector Error: ", Field(run, 32), " deg");
-    PrintLine(run, "    Limit Frequency Error: ", Field(run, 33), " Hz");
-    WriteCommand(run, kTolerance, "PHFR ", Field(run, 31), ",", Field(run, 32), ",",
-                 Field(run, 33));
+    const std::string_view peak = Field(run, kPeakVectorLimitField);
+    const std::string_view rms = Field(run, kRmsVectorLimitField);
+    const std::string_view frequency = Field(run, kFrequencyLimitField);
+    PrintLine(run, "    Limit Peak Error: ", peak, " deg");
+    PrintLine(run, "    Limit RMS Vector Error: ", rms, " deg");
+    PrintLine(run, "    Limit Frequency Error: ", frequency, " Hz");
+    WriteCommand(run, kTolerance, "PHFR ", peak, ",", rms, ",", frequency);
   }
 
   // 3. Burst measurement, once per TX slot.
@@ -272,7 +277,7 @@ void CompileMeasurements(CompileRun& run, bool first_pass) {
         WriteCommand(run, "AUTotest:LIMit:STATe:ALL ",
                      std::string_view(states_buffer.data(), states_size - 1));
       }
-      const std::string_view count = Field(run, 30);
+      const std::string_view count = Field(run, kAverageCountField);
       const std::string average = count.empty() ? std::string("CONT") : Str(count);
       WriteWait(run);
       PrintLine(run, "    Burst Average Loop: ", average);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/numbers.h"
+#include "model/step_fields.h"
 
 namespace t7366 {
 namespace {
@@ -44,10 +45,10 @@ std::string BuildQueryText(CompileRun& run, int main_field, std::string_view lab
   }
   std::string attrs;
   long long sel = -2;
-  if (attr_field > 0) {
+  if (attr_field != kNoTextField) {
     attrs = Field(run, attr_field);
     if (!attrs.empty() && attrs.back() == kTextSeparator) {
-      attrs += attr_field == 7 ? "Question Box" : "Input Box";
+      attrs += attr_field == kQuestionAttributesField ? "Question Box" : "Input Box";
     }
   }
   // Softkeys: the first two separators become argument separators; from the
@@ -81,7 +82,7 @@ std::string BuildQueryText(CompileRun& run, int main_field, std::string_view lab
   std::string result;
   result.reserve(text.size() + attrs.size() + 32);
   if (sel >= 0) result += std::to_string(sel);
-  if (attr_field == 9) {
+  if (attr_field == kInputAttributesField) {
     result += attrs.starts_with("True") ? ",TXT" : ",DEC";
     const std::size_t flag_end = attrs.find("','','");
     if (flag_end == std::string::npos) {
@@ -124,7 +125,7 @@ std::string BuildSmsText(const CompileRun& run, int main_field, int attr_field) 
     if (q2 != std::string_view::npos) after = rest.substr(q2 + 1);
   }
   const std::string display = std::string(before) + "^" + std::string(after);
-  if (attr_field == 0) {
+  if (attr_field == kNoTextField) {
     return "'" + std::string(subject) + "','" + display + "','" + std::string(message) + "'";
   }
   const std::string_view k = Field(run, attr_field);

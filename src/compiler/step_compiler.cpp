@@ -6,6 +6,7 @@
 #include "compiler/limits_network.h"
 #include "compiler/measurements.h"
 #include "compiler/query_text.h"
+#include "model/step_fields.h"
 
 namespace t7366 {
 namespace {
@@ -32,11 +33,13 @@ void CompileSimpleConnect(CompileRun& run, int text_field, std::string_view labe
                           const std::string& command, const std::string& banner,
                           bool query_in_banner) {
   if (run.listing) {
-    PrintBanner(run, query_in_banner ? banner + BuildQueryText(run, text_field, label, 0) : banner,
-                '*');
+    PrintBanner(
+        run,
+        query_in_banner ? banner + BuildQueryText(run, text_field, label, kNoTextField) : banner,
+        '*');
     return;
   }
-  WriteCommand(run, "AUTotest:TEXT NEXT", BuildQueryText(run, text_field, label, 0));
+  WriteCommand(run, "AUTotest:TEXT NEXT", BuildQueryText(run, text_field, label, kNoTextField));
   WriteCommand(run, command);
   WriteStepInfo(run);
   WriteFailAction(run, true);
@@ -44,7 +47,7 @@ void CompileSimpleConnect(CompileRun& run, int text_field, std::string_view labe
 
 // VGCS call from base; false when the step ends here.
 bool CompileVgcsFromBase(CompileRun& run) {
-  const std::string_view p = Field(run, 70);
+  const std::string_view p = Field(run, kVgcsGroupField);
   const std::size_t bar = p.find(kTextSeparator);
   if (bar == std::string_view::npos) {
     ReportCompileError(run, "Group ID and Call Priority missing");
@@ -58,10 +61,11 @@ bool CompileVgcsFromBase(CompileRun& run) {
                 "VGCS Call from Base, Group ID:" + group + ", Call Priority:" + priority +
                     " (Param:" + std::to_string(code) + ")",
                 '*');
-    PrintBanner(run, BuildQueryText(run, 69, "VGCS BS-Call", 0), ' ');
+    PrintBanner(run, BuildQueryText(run, kVgcsBaseTextField, "VGCS BS-Call", kNoTextField), ' ');
     return true;
   }
-  WriteCommand(run, "AUTotest:TEXT NEXT", BuildQueryText(run, 69, "VGCS BS-Call", 0));
+  WriteCommand(run, "AUTotest:TEXT NEXT",
+               BuildQueryText(run, kVgcsBaseTextField, "VGCS BS-Call", kNoTextField));
   WriteCommand(run, "AUTotest:WAIT 3");
   WriteCommand(run, "CALL:VGCS:LISTENer ", group, ",", std::to_string(code));
   WriteStepInfo(run);
@@ -69,16 +73,17 @@ bool CompileVgcsFromBase(CompileRun& run) {
   return true;
 }
 
-// An SMS from the base (fields 98, 99) or the mobile (field 100); false when
-// the step ends here.
+// An SMS from the base (its text and attributes) or the mobile (its text);
+// false when the step ends here.
 bool CompileSms(CompileRun& run, bool from_base) {
-  const int required = from_base ? 99 : 100;
+  const int required = from_base ? kSmsBaseAttributesField : kSmsMobileTextField;
   if (Field(run, required).find(kTextSeparator) == std::string_view::npos) {
     ReportCompileError(run,
                        from_base ? "Softkeys and Message class missing" : "SMS text is missing");
     return false;
   }
-  const std::string sms = from_base ? BuildSmsText(run, 98, 99) : BuildSmsText(run, 100, 0);
+  const std::string sms = from_base ? BuildSmsText(run, kSmsBaseTextField, kSmsBaseAttributesField)
+                                    : BuildSmsText(run, kSmsMobileTextField, kNoTextField);
   if (run.listing) {
     PrintBanner(run, from_base ? "SMS Call from Base" : "SMS Call from Mobile", '*');
     PrintBanner(run, sms, ' ');
@@ -117,17 +122,19 @@ bool CompileConnectOption(CompileRun& run, StepConnect& connect_kind) {
   switch (option) {
     case kCallFromMobile:
       run.signalling_queried = false;
-      WriteCallNumberCommand(run, 1);
-      CompileSimpleConnect(run, 1, "MS-Call", "CALL:MS", "CALL from MOBILE: ", true);
+      WriteCallNumberCommand(run, kConnectTextField);
+      CompileSimpleConnect(run, kConnectTextField, "MS-Call", "CALL:MS",
+                           "CALL from MOBILE: ", true);
       break;
     case kCallFromBase:
-      CompileSimpleConnect(run, 4, "BS-Call", "CALL:BS", "CALL from BASESTATION: ", true);
+      CompileSimpleConnect(run, kCallFromBaseTextField, "BS-Call", "CALL:BS",
+                           "CALL from BASESTATION: ", true);
       break;
     case kGprsAttach:
       run.connection_kind =
           host.TesterModel() == kModel7252GprsGoNoGo ? kGprsAttachGoNoGo : kGprsAttach;
-      CompileSimpleConnect(run, 73, "GPRS Attach", "CALL:GPRS:AUTotest:ATTach", "GPRS Attach",
-                           false);
+      CompileSimpleConnect(run, kGprsAttachTextField, "GPRS Attach", "CALL:GPRS:AUTotest:ATTach",
+                           "GPRS Attach", false);
       if (host.TesterModel() == kModel7252GprsGoNoGo &&
           (run.channel_cursor > 0 || run.power_level_cursor > 0)) {
         ReportCompileError(run,
@@ -136,19 +143,21 @@ bool CompileConnectOption(CompileRun& run, StepConnect& connect_kind) {
       break;
     case kVgcsCallFromMobile:
       run.connection_kind = kVgcsCallFromMobile;
-      CompileSimpleConnect(run, 1, "VGCS MS-Call", "CALL:VGCS:TALKer?", "VGCS Call from Mobile",
-                           true);
+      CompileSimpleConnect(run, kConnectTextField, "VGCS MS-Call", "CALL:VGCS:TALKer?",
+                           "VGCS Call from Mobile", true);
       break;
     case kVgcsCallFromBase:
       run.connection_kind = kVgcsCallFromBase;
       return CompileVgcsFromBase(run);
     case kDataCallFromMobile:
       run.signalling_queried = false;
-      WriteCallNumberCommand(run, 1);
-      CompileSimpleConnect(run, 1, "MS-Call", "CALL:DATA:MS", "DATA CALL from MOBILE: ", true);
+      WriteCallNumberCommand(run, kConnectTextField);
+      CompileSimpleConnect(run, kConnectTextField, "MS-Call", "CALL:DATA:MS",
+                           "DATA CALL from MOBILE: ", true);
       break;
     case kDataCallFromBase:
-      CompileSimpleConnect(run, 4, "BS-Call", "CALL:DATA:BS", "DATA CALL from BASESTATION: ", true);
+      CompileSimpleConnect(run, kCallFromBaseTextField, "BS-Call", "CALL:DATA:BS",
+                           "DATA CALL from BASESTATION: ", true);
       break;
     case kSmsCallFromBase:
       return CompileSms(run, true);
@@ -172,22 +181,23 @@ bool AnyMeasurementOrRelease(const CompileHost& host) {
 // Sequencing checks; false when the step is a pure query step and ends.
 bool CheckSequence(CompileRun& run, StepConnect connect_kind, bool query) {
   CompileHost& host = run.host;
-  if (connect_kind == StepConnect::kNoConnect && run.connection_open == 0) {
+  if (connect_kind == StepConnect::kNoConnect && run.connection_open == OpenConnection::kNone) {
     if (query && !AnyMeasurementOrRelease(host)) return false;
     ReportCompileError(run, run.signalling_queried
                                 ? "No Call in this Test Step, but Release in previous Test Step"
                                 : "First Test Step needs a Call");
-  } else if (connect_kind != StepConnect::kNoConnect && run.connection_open > 0) {
+  } else if (connect_kind != StepConnect::kNoConnect &&
+             run.connection_open != OpenConnection::kNone) {
     ReportCompileError(run,
                        "Call or Loc.Update or Attach in this Test Step, but No Release or Detach "
                        "in previous Test Step");
   } else if (connect_kind == StepConnect::kNewConnection) {
     if (host.ChkCall(kDataCallFromMobile) || host.ChkCall(kDataCallFromBase)) {
-      run.connection_open = 2;
+      run.connection_open = OpenConnection::kDataCall;
     } else if (host.ChkCall(kSmsCallFromMobile) || host.ChkCall(kSmsCallFromBase)) {
-      run.connection_open = 0;
+      run.connection_open = OpenConnection::kNone;
     } else {
-      run.connection_open = 1;
+      run.connection_open = OpenConnection::kCall;
     }
   }
   return true;
@@ -196,10 +206,10 @@ bool CheckSequence(CompileRun& run, StepConnect connect_kind, bool query) {
 void AfterRelease(CompileRun& run, const char* not_after_attach) {
   if (run.connection_kind != 0) ReportCompileError(run, not_after_attach);
   run.connection_kind = 0;
-  if (run.connection_open == 0) {
+  if (run.connection_open == OpenConnection::kNone) {
     ReportCompileError(run, "Release from Mobile only after an established call");
   }
-  run.connection_open = 0;
+  run.connection_open = OpenConnection::kNone;
 }
 
 void CompileRelease(CompileRun& run) {
@@ -222,9 +232,13 @@ void CompileRelease(CompileRun& run) {
       PrintBanner(run, "VGCS EMERGENCY RELEASE from BASESTATION", '+');
       run.connection_kind = 0;
     } else if (run.listing) {
-      PrintBanner(run, "RELEASE from MOBILE: " + BuildQueryText(run, 2, "BS-Release", 0), '+');
+      PrintBanner(run,
+                  "RELEASE from MOBILE: " +
+                      BuildQueryText(run, kReleaseTextField, "BS-Release", kNoTextField),
+                  '+');
     } else {
-      WriteCommand(run, "AUTotest:TEXT NEXT", BuildQueryText(run, 2, "BS-Release", 0));
+      WriteCommand(run, "AUTotest:TEXT NEXT",
+                   BuildQueryText(run, kReleaseTextField, "BS-Release", kNoTextField));
       WriteCommand(run, "CALL:MS:RELease");
     }
     WriteFailAction(run, false);
@@ -241,7 +255,7 @@ void CompileRelease(CompileRun& run) {
     WriteFailAction(run, false);
     AfterRelease(run, "Release from Base not after GPRS Attach");
   } else {
-    run.connection_open = 0;
+    run.connection_open = OpenConnection::kNone;
     WriteCommand(run, "CALL:GPRS:AUTotest:DETach");
     PrintBanner(run, "GPRS Detach", '+');
     WriteFailAction(run, false);
@@ -272,14 +286,15 @@ void CompileTestStep(CompileRun& run) {
   // 2.-4. Question and input box.
   if (host.ChkMeas(kQuestionBox)) {
     query = true;
-    const std::string text = BuildQueryText(run, 6, "Question", 7);
+    const std::string text =
+        BuildQueryText(run, kQuestionTextField, "Question", kQuestionAttributesField);
     WriteCommand(run, "AUTotest:QUESTION ", text);
     WriteFailAction(run, false);
     PrintLine(run, "    General Indication: ", text);
   }
   if (host.ChkMeas(kInputBox)) {
     query = true;
-    const std::string text = BuildQueryText(run, 8, "Input", 9);
+    const std::string text = BuildQueryText(run, kInputTextField, "Input", kInputAttributesField);
     WriteCommand(run, "AUTotest:INPUT ", text);
     PrintLine(run, "    Input Box: ", text);
   }
@@ -304,7 +319,7 @@ void CompileTestStep(CompileRun& run) {
   if (any_connect) {
     SelectBcchBand(run);
     SetUpConnection(run);
-  } else if (run.connection_open > 0) {
+  } else if (run.connection_open != OpenConnection::kNone) {
     CompileHandoverStep(run);
   }
 
@@ -312,7 +327,7 @@ void CompileTestStep(CompileRun& run) {
   StepConnect connect_kind = StepConnect::kNoConnect;
   if (host.ChkCall(kLocationUpdate)) {
     connect_kind = StepConnect::kLocationUpdate;
-    if (run.connection_open > 0) {
+    if (run.connection_open != OpenConnection::kNone) {
       ReportCompileError(run, "Location Update only when not connected");
     } else {
       WriteCommand(run, "CALL:LOCupdate");

@@ -34,7 +34,7 @@ void ShowMessageOk(MainForm& form, std::string text) {
 // As every test list command: nothing while a setting is invalid; the step
 // shown is stored and unloaded, and the command loads what it selects.
 bool BeginListCommand(MainForm& form) {
-  if (ErrMainFrmTxt(form)) return false;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return false;
   StoreStep(form, form.CurrentStepIndex);
   form.CurrentStepIndex = -1;
   return true;
@@ -257,7 +257,7 @@ BlockResult DropRows(MainForm& form, const RowSelection& selection, int before) 
 }
 
 std::string CopyRows(MainForm& form, const RowSelection& selection) {
-  if (ErrMainFrmTxt(form)) return {};
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return {};
   // What is copied is what the step's controls show.
   StoreStep(form, form.CurrentStepIndex);
   const RowSelection chosen = Chosen(form, selection);

@@ -12,6 +12,7 @@
 #include "editor/interlocks.h"
 #include "editor/option_rules.h"
 #include "editor/step_transfer.h"
+#include "editor/test_list.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -28,15 +29,6 @@ class CheckUi : public BatchUi {
  private:
   UiServices& window_;
 };
-
-// The kind of the group header at or above `row`, 0 for none.
-int GroupOfRow(const MainForm& form, int row) {
-  for (int r = std::min(row, static_cast<int>(form.set.rows.size()) - 1); r >= 0; --r) {
-    const int kind = GroupHeaderKind(form.set.rows[static_cast<std::size_t>(r)]);
-    if (kind != 0) return kind;
-  }
-  return 0;
-}
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 
 namespace t7366 {
 
-// A check box: value 0 clear, 1 checked (2 greyed counts as checked when a
-// step is stored).
+// A check box: value 0 clear, 1 checked. (The window it models also knew a
+// greyed 2, which nothing sets: SetCheck keeps the value 0 or 1.)
 struct CheckBox {
   std::string caption;
   int value = 0;
@@ -23,6 +23,15 @@ struct OptionButton {
   bool enabled = true;
   bool visible = true;
 };
+
+// The one reading of whether a check box is checked or an option button
+// selected, for the rules, the record, the compiler and the drawing alike.
+inline bool IsChecked(const CheckBox& box) {
+  return box.value != 0;
+}
+inline bool IsChecked(const OptionButton& button) {
+  return button.value;
+}
 
 struct TextBox {
   std::string text;

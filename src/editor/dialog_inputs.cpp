@@ -10,9 +10,10 @@ dialogs::LimitsDialogInputs LimitsInputs(const MainForm& form) {
     inputs.power_level_selected[j] = levels.selected[j] != 0;
   }
   for (std::size_t i = 0; i < inputs.meas_checked.size(); ++i) {
-    inputs.meas_checked[i] = form.ChkMeas[i].value == 1;
+    inputs.meas_checked[i] = IsChecked(form.ChkMeas[i]);
   }
   inputs.decimal_separator = form.decimal_separator;
+  inputs.step_name = form.TestName.text;
   return inputs;
 }
 
@@ -20,9 +21,10 @@ dialogs::TextDialogInputs TextInputs(const MainForm& form) {
   dialogs::TextDialogInputs inputs;
   inputs.text_context = form.TextContext;
   for (std::size_t i = 0; i < inputs.call_checked.size(); ++i) {
-    inputs.call_checked[i] = form.ChkCall[i].value == 1;
+    inputs.call_checked[i] = IsChecked(form.ChkCall[i]);
   }
   inputs.decimal_separator = form.decimal_separator;
+  inputs.step_name = form.TestName.text;
   return inputs;
 }
 
@@ -32,6 +34,7 @@ dialogs::BerDialogInputs BerInputs(const MainForm& form) {
   inputs.model_row = form.set.model;
   inputs.system_one = form.OptSystem[kSystem850_900].value;
   inputs.decimal_separator = form.decimal_separator;
+  inputs.step_name = form.TestName.text;
   return inputs;
 }
 

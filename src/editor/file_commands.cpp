@@ -22,18 +22,10 @@ void ShowMessageOk(MainForm& form, std::string text) {
   form.ui->ShowMessage(box);
 }
 
-// The test-set values without the rows, to read a file into.
+// The test set without its rows, to read a file into.
 TestSetState HeaderCopy(const TestSetState& set) {
   TestSetState copy;
-  copy.name = set.name;
-  copy.model = set.model;
-  copy.system = set.system;
-  copy.mcc = set.mcc;
-  copy.mnc = set.mnc;
-  copy.com_port = set.com_port;
-  copy.baud_rate_index = set.baud_rate_index;
-  copy.file_name = set.file_name;
-  copy.modified = set.modified;
+  static_cast<TestSetHeader&>(copy) = set;
   return copy;
 }
 
@@ -64,6 +56,9 @@ bool AskSaveIfModified(MainForm& form, std::string_view title) {
   if (!form.set.modified) return true;
   MessageBoxSpec box;
   box.text = "File not saved! Save?";
+  box.informative_text = form.set.file_name.empty()
+                             ? std::string("The test set has not been saved to a file yet")
+                             : "The changes to " + form.set.file_name + " are not saved";
   box.title = std::string(title);
   box.buttons = MsgButtons::kYesNoCancel;
   box.icon = MsgIcon::kQuestion;
@@ -107,21 +102,22 @@ MessageBoxSpec OverwriteQuestion(const std::string& path) {
 }
 
 void SaveTestSet(MainForm& form, bool save_as) {
-  if (save_as || form.set.file_name.empty()) {
-    std::string name = form.set.file_name;
+  std::string name = form.set.file_name;
+  if (save_as || name.empty()) {
     for (;;) {
       if (!ChooseFile(form, "File Save As", name, true)) return;
       if (!FileExists(name)) break;
       if (form.ui->ShowMessage(OverwriteQuestion(name)) == MsgResult::kYes) break;
     }
-    form.set.file_name = name;
   }
-  OfferInterruptedSaves(form, form.set.file_name);
-  if (FileResult saved = SaveTestSetFile(form.set, form.set.file_name, form.write_limiter);
-      !saved.ok()) {
+  // The new name counts once the test set is saved under it: after a failed
+  // "Save File As" the title and the next "Save File" keep the old one.
+  OfferInterruptedSaves(form, name);
+  if (FileResult saved = SaveTestSetFile(form.set, name, form.write_limiter); !saved.ok()) {
     ShowMessageOk(form, std::move(*saved.error));
     return;
   }
+  form.set.file_name = std::move(name);
   UpdateTitle(form);
 }
 
@@ -184,7 +180,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
 }
 
 bool LoadRecentFile(MainForm& form, const std::string& path) {
-  if (ErrMainFrmTxt(form)) return true;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return true;
   StoreStep(form, form.CurrentStepIndex);
   if (!FileExists(path)) {
     TestSetFileBytes missing = ReadTestSetFile(path);

@@ -1,18 +1,15 @@
 #include "editor/form_compile_host.h"
 
 #include "editor/file_commands.h"
+#include "editor/menu_commands.h"
 
 namespace t7366 {
 namespace {
 
-template <std::size_t N>
-bool CheckedAt(const std::array<CheckBox, N>& boxes, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < N && boxes[static_cast<std::size_t>(i)].value == 1;
-}
-
-template <std::size_t N>
-bool SelectedAt(const std::array<OptionButton, N>& buttons, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < N && buttons[static_cast<std::size_t>(i)].value;
+template <typename Control, std::size_t N>
+bool CheckedAt(const std::array<Control, N>& controls, int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N &&
+         IsChecked(controls[static_cast<std::size_t>(i)]);
 }
 
 const std::string kEmpty;
@@ -29,7 +26,7 @@ int FormCompileHost::TesterModel() const {
   return form_.set.model;
 }
 bool FormCompileHost::SystemSelected(int i) const {
-  return i >= 1 && i <= kLastGsmSystem && SelectedAt(form_.OptSystem, i);
+  return i >= 1 && i <= kLastGsmSystem && CheckedAt(form_.OptSystem, i);
 }
 int FormCompileHost::NetworkMcc() const {
   return form_.set.mcc;
@@ -65,10 +62,10 @@ bool FormCompileHost::ChkBCCH(int i) const {
   return CheckedAt(form_.ChkBCCH, i);
 }
 bool FormCompileHost::OptFail(int i) const {
-  return SelectedAt(form_.OptFail, i);
+  return CheckedAt(form_.OptFail, i);
 }
 bool FormCompileHost::OptULSlot(int i) const {
-  return SelectedAt(form_.OptULSlot, i);
+  return CheckedAt(form_.OptULSlot, i);
 }
 const std::string& FormCompileHost::TxtSetting(int i) const {
   if (i < 0 || i >= kSettingCount) return kEmpty;
@@ -105,6 +102,10 @@ bool FormCompileHost::ShowOutput(const std::string& path, bool listing, const st
   source.plain_script = !listing;
   source.note = note;
   return form_.ui->ShowListing(source);
+}
+
+std::string FormCompileHost::DownloadTarget() const {
+  return form_.ui->DownloadPortText(form_.set.com_port, BaudRate(form_.set.baud_rate_index));
 }
 
 bool FormCompileHost::PlainScriptRequested() const {

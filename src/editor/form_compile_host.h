@@ -42,6 +42,7 @@ class FormCompileHost : public CompileHost {
   void SetBusyCursor(bool busy) override;
   bool ShowOutput(const std::string& path, bool listing, const std::string& note) override;
 
+  std::string DownloadTarget() const override;
   bool PlainScriptRequested() const override;
 
  private:

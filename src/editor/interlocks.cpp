@@ -11,18 +11,14 @@
 namespace t7366 {
 namespace {
 
-bool Checked(const CheckBox& box) {
-  return box.value == 1;
-}
-
 // The connect options other than Location Update exclude each other; an
 // unchecked option leaves the connection of the steps above in force.
 void UpdateConnection(MainForm& form, int index) {
   int connection;
-  if (Checked(form.ChkCall[static_cast<std::size_t>(index)])) {
+  if (IsChecked(form.ChkCall[static_cast<std::size_t>(index)])) {
     for (int i = 0; i < kCallCount; ++i) {
       if (i != kLocationUpdate && i != index &&
-          Checked(form.ChkCall[static_cast<std::size_t>(i)])) {
+          IsChecked(form.ChkCall[static_cast<std::size_t>(i)])) {
         SetCheck(form, CheckArray::kCall, i, 0);
       }
     }
@@ -85,7 +81,7 @@ void ShowGsmSystem(MainForm& form, int system) {
 void ChkCall_Click(MainForm& form, int index) {
   if (index < 0 || index >= kCallCount) return;
   if (index == kLocationUpdate) {
-    if (Checked(form.ChkCall[kGprsAttach])) SetCheck(form, CheckArray::kCall, kLocationUpdate, 0);
+    if (IsChecked(form.ChkCall[kGprsAttach])) SetCheck(form, CheckArray::kCall, kLocationUpdate, 0);
     UpdateBcchFrame(form);
     return;
   }
@@ -98,7 +94,7 @@ void ChkCall_Click(MainForm& form, int index) {
     }
   }
   UpdateConnection(form, index);
-  form.BtnText[kBtnConnectText].visible = Checked(form.ChkCall[static_cast<std::size_t>(index)]);
+  form.BtnText[kBtnConnectText].visible = IsChecked(form.ChkCall[static_cast<std::size_t>(index)]);
   UpdateBcchFrame(form);
 }
 
@@ -107,15 +103,15 @@ void ChkRelease_Click(MainForm& form, int index) {
   if (form.set.model == kModel7252GprsGoNoGo && index == kGprsDetach) {
     SetCheck(form, CheckArray::kRelease, kGprsDetach, form.ChkCall[kGprsAttach].value);
   }
-  if (Checked(form.ChkRelease[static_cast<std::size_t>(index)])) {
+  if (IsChecked(form.ChkRelease[static_cast<std::size_t>(index)])) {
     for (int i = 0; i < kReleaseCount; ++i) {
-      if (i != index && Checked(form.ChkRelease[static_cast<std::size_t>(i)])) {
+      if (i != index && IsChecked(form.ChkRelease[static_cast<std::size_t>(i)])) {
         SetCheck(form, CheckArray::kRelease, i, 0);
       }
     }
   }
   if (form.ChkRelease[kReleaseFromMobile].caption.find("Emergency") == std::string::npos) {
-    form.BtnText[kBtnReleaseText].visible = Checked(form.ChkRelease[kReleaseFromMobile]);
+    form.BtnText[kBtnReleaseText].visible = IsChecked(form.ChkRelease[kReleaseFromMobile]);
   } else {
     form.BtnText[kBtnReleaseText].visible = false;
   }
@@ -130,27 +126,27 @@ void ChkMeas_Click(MainForm& form, int index) {
     case kAudioLoopFr:
     case kAudioLoopEfr: {
       // The audio loops exclude each other.
-      form.BtnText[kBtnAudioText].visible = Checked(meas[static_cast<std::size_t>(index)]);
+      form.BtnText[kBtnAudioText].visible = IsChecked(meas[static_cast<std::size_t>(index)]);
       for (int i : {kAudioLoop, kAudioLoopFr, kAudioLoopEfr})
         SetCheck(form, CheckArray::kMeas, i, 0);
       if (form.BtnText[kBtnAudioText].visible) SetCheck(form, CheckArray::kMeas, index, 1);
       break;
     }
     case kBerFer:
-      form.BtnText[kBtnBer].visible = Checked(meas[kBerFer]);
+      form.BtnText[kBtnBer].visible = IsChecked(meas[kBerFer]);
       break;
     case kQuestionBox:
-      form.BtnText[kBtnQuestionText].visible = Checked(meas[kQuestionBox]);
+      form.BtnText[kBtnQuestionText].visible = IsChecked(meas[kQuestionBox]);
       break;
     case kInputBox:
-      form.BtnText[kBtnInputText].visible = Checked(meas[kInputBox]);
+      form.BtnText[kBtnInputText].visible = IsChecked(meas[kInputBox]);
       break;
     case kTimingAdvance:
-      ShowTimingAdvance(form, Checked(meas[kTimingAdvance]));
+      ShowTimingAdvance(form, IsChecked(meas[kTimingAdvance]));
       break;
     case kBlerUsf:
     case kBlerBcs:
-      form.BtnText[kBtnBler].visible = Checked(meas[kBlerUsf]) || Checked(meas[kBlerBcs]);
+      form.BtnText[kBtnBler].visible = IsChecked(meas[kBlerUsf]) || IsChecked(meas[kBlerBcs]);
       break;
     default:
       break;
@@ -161,7 +157,7 @@ void ChkMeas_Click(MainForm& form, int index) {
 void ChkBCCH_Click(MainForm& form, int index) {
   if (index < 0 || index >= kBcchCount) return;
   RebuildChannelList(form);
-  if (form.StepLoading || !Checked(form.ChkBCCH[static_cast<std::size_t>(index)])) return;
+  if (form.StepLoading || !IsChecked(form.ChkBCCH[static_cast<std::size_t>(index)])) return;
   form.StepLoading = true;
   for (int i = 0; i < kBcchCount; ++i) {
     if (i != index) SetCheck(form, CheckArray::kBcch, i, 0);
@@ -223,15 +219,15 @@ void TCHList_Click(MainForm& form, int index) {
   form.TxtSetting[static_cast<std::size_t>(index)].text = std::move(text);
 }
 
-bool TxtSetting_LostFocus(MainForm& form, int index) {
-  if (index < 0 || index >= kSettingCount) return true;
-  const bool valid = ChkMainFrmTxt(form, index) == 0;
-  if (!valid) {
+SettingCheck TxtSetting_LostFocus(MainForm& form, int index) {
+  if (index < 0 || index >= kSettingCount) return SettingCheck::kValid;
+  const SettingCheck check = ChkMainFrmTxt(form, index);
+  if (check == SettingCheck::kInvalid) {
     form.invalid_setting = index;
   } else if (form.invalid_setting == index) {
     form.invalid_setting = -1;
   }
-  return valid;
+  return check;
 }
 
 void ClickTestListRow(MainForm& form, int row) {

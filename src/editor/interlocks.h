@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/main_form.h"
+#include "editor/option_rules.h"
 
 namespace t7366 {
 
@@ -22,8 +23,8 @@ void TestSet_Click(MainForm& form);
 void TCHList_Click(MainForm& form, int index);
 // Leaving a setting box runs its check (ChkMainFrmTxt) and records the
 // result: a failure makes it the invalid setting, a pass of that same box
-// clears it. Returns whether the box is valid.
-bool TxtSetting_LostFocus(MainForm& form, int index);
+// clears it. Returns the check's result.
+SettingCheck TxtSetting_LostFocus(MainForm& form, int index);
 
 // Stores the step left and loads the selected row.
 void TestList_Click(MainForm& form);

@@ -1,18 +1,22 @@
 #include "editor/main_form.h"
 
+#include <tuple>
 #include <utility>
 
 #include "editor/interlocks.h"
 #include "editor/menu_commands.h"
 #include "model/names.h"
+#include "model/step_fields.h"
 #include "model/text.h"
 
 namespace t7366 {
 namespace {
 
-template <std::size_t N>
-void SetCaptions(std::array<CheckBox, N>& boxes, const std::array<std::string_view, N>& captions) {
-  for (std::size_t i = 0; i < N; ++i) boxes[i].caption = captions[i];
+// The design-time captions of an option array, from its table.
+template <typename Controls, std::size_t N>
+void SetCaptions(Controls& controls, const std::array<OptionField, N>& table) {
+  static_assert(std::tuple_size_v<Controls> == N);
+  for (std::size_t i = 0; i < N; ++i) controls[i].caption = table[i].caption;
 }
 
 }  // namespace
@@ -38,22 +42,12 @@ MainForm MakeMainForm(UiServices& ui) {
   form.set.system = 0;  // Form_Load selects OptSystem(kSystem850_900)
   form.caption = std::string(kProgramTitle) + " ";
 
-  SetCaptions<kCallCount>(form.ChkCall,
-                          {"Call from Mobile", "Call from Base ", "GPRS Attach", "Location Update",
-                           "Data Call from Mobile", "VGCS Call from Mobile", "VGCS Call from Base ",
-                           "Data Call from Base", "SMS Call from Mobile", "SMS Call from Base"});
-  SetCaptions<kReleaseCount>(form.ChkRelease,
-                             {"Release from Mobile", "Release from Base", "GPRS Detach"});
-  SetCaptions<kMeasCount>(
-      form.ChkMeas,
-      {"Audio Loop FR or EFR", "Power Level", "RMS Vector", "Peak Vector", "Frequency", "Burst Len",
-       "Rx Level", "Rx Qual", "Power/Time Template", "BER/FER", "Question Box", "Input Box", "Info",
-       "Audio Loop FR", "Audio Loop EFR", "Timing Advance", "BLER USF", "BLER BCS"});
-  SetCaptions<kBcchCount>(form.ChkBCCH, {"GSM 900", "1800/1900", "850 / 1900", "GSM 1900"});
-  const std::array<const char*, kFailCount> fail = {"End of Test", "Next Step", "Continue"};
-  for (std::size_t i = 0; i < fail.size(); ++i) form.OptFail[i].caption = fail[i];
-  form.OptULSlot[kOneTxSlot].caption = "1 TX-Slot";
-  form.OptULSlot[kTwoTxSlots].caption = "2 TX-Slots";
+  SetCaptions(form.ChkCall, kCallOptions);
+  SetCaptions(form.ChkRelease, kReleaseOptions);
+  SetCaptions(form.ChkMeas, kMeasOptions);
+  SetCaptions(form.ChkBCCH, kBcchOptions);
+  SetCaptions(form.OptFail, kFailOptions);
+  SetCaptions(form.OptULSlot, kSlotOptions);
   for (std::size_t i = 1; i < form.OptSystem.size(); ++i) {
     form.OptSystem[i].caption = kGsmSystemNames[i];
   }
@@ -74,23 +68,14 @@ MainForm MakeMainForm(UiServices& ui) {
   form.BtnSettings[kBtnParameter].caption = "P&arameter";
   form.BtnSettings[kBtnParameter].visible = false;
 
-  const std::array<const char*, kFrameCount> frames = {"GSM System",   "Disconnect",   "Settings",
-                                                       "Measurements", "On Fail Goto", "Connect",
-                                                       "User Queries", "Select BCCH"};
-  for (std::size_t i = 0; i < frames.size(); ++i) form.Frame[i].caption = frames[i];
-  const std::array<const char*, kLabelCount> labels = {"Test Step &Name",
-                                                       "&RF Level",
-                                                       "dBm",
-                                                       "Wait",
-                                                       "BCCH Pow.Lev.",
-                                                       "sec",
-                                                       "Repeat Factor:",
-                                                       "TCH Channels",
-                                                       "TCH Power Levels",
-                                                       "",
-                                                       "",
-                                                       "Bits"};
-  for (std::size_t i = 0; i < labels.size(); ++i) form.Label[i].caption = labels[i];
+  for (std::size_t i = 0; i < kFrameCaptions.size(); ++i) form.Frame[i].caption = kFrameCaptions[i];
+  form.Label[kLabelTestName].caption = "Test Step &Name";
+  for (const SettingField& setting : kSettingFields) {
+    const SettingLabels labels = LabelsOfSetting(setting.index);
+    if (labels.caption >= 0)
+      form.Label[static_cast<std::size_t>(labels.caption)].caption = setting.caption;
+    if (labels.unit >= 0) form.Label[static_cast<std::size_t>(labels.unit)].caption = setting.unit;
+  }
   form.Label[kLabelBits].visible = false;
   form.LabelMain[kLabelTestSetName].caption = "Test Set Name";
   form.LabelMain[kLabelTestList].caption = "Test Step &List";
@@ -139,6 +124,7 @@ int CheckCount(CheckArray array) {
 
 void SetCheck(MainForm& form, CheckArray array, int i, int value) {
   if (i < 0 || i >= CheckCount(array)) return;
+  value = value != 0 ? 1 : 0;
   CheckBox& box = Check(form, array, i);
   if (box.value == value) return;
   box.value = value;
@@ -217,7 +203,6 @@ void SetTestName(MainForm& form, std::string text) {
 }
 
 void SetTestSetName(MainForm& form, std::string text) {
-  DropRecordSeparators(text);
   if (form.set.name == text) return;
   form.set.name = std::move(text);
   TestSetName_Change(form);

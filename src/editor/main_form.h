@@ -149,8 +149,9 @@ void SetOption(MainForm& form, OptionArray array, int i, bool value);
 void SetTestSetIndex(MainForm& form, int model);                        // TestSet_Click
 void SetTestListIndex(MainForm& form, int row);                         // TestList_Click
 void SetTchSelected(MainForm& form, int list, int row, bool selected);  // TCHList_Click
-// The step name and the test set name drop every middle dot and bullet, typed
-// or loaded: in a step name they would end the record's name field early.
+// The step name drops every middle dot and bullet, typed or loaded: they
+// would end the record's name field early. The test set name is the rest of
+// its file's first line and keeps them.
 void SetTestName(MainForm& form, std::string text);     // TestName_Change
 void SetTestSetName(MainForm& form, std::string text);  // TestSetName_Change
 

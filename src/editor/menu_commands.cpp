@@ -20,10 +20,12 @@ void ShowMessageOk(MainForm& form, std::string text) {
   form.ui->ShowMessage(box);
 }
 
-bool Confirm(MainForm& form, std::string text, std::string title) {
+bool Confirm(MainForm& form, std::string text, std::string title,
+             std::string informative_text = {}) {
   MessageBoxSpec box;
   box.text = std::move(text);
   box.title = std::move(title);
+  box.informative_text = std::move(informative_text);
   box.buttons = MsgButtons::kYesNo;
   box.default_button = MsgResult::kYes;
   return form.ui->ShowMessage(box) == MsgResult::kYes;
@@ -86,7 +88,7 @@ void Form_Activate(MainForm& form) {
 }
 
 bool Form_Unload(MainForm& form) {
-  if (ErrMainFrmTxt(form)) return false;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return false;
   StoreStep(form, form.CurrentStepIndex);
   return AskSaveIfModified(form, "Quit");
 }
@@ -96,7 +98,7 @@ void mnu_Click(MainForm& form, int index) {
 }
 
 void mnuFile_Click(MainForm& form, int index) {
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   StoreStep(form, form.CurrentStepIndex);
   switch (index) {
     case kFileNew:
@@ -175,7 +177,7 @@ void mnuTest_Click(MainForm& form, int index) {
     CheckTestSet(form);
     return;
   }
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   StoreStep(form, form.CurrentStepIndex);
   form.CurrentStepIndex = -1;
   const int sel = form.TestList.list_index;
@@ -193,7 +195,8 @@ void mnuTest_Click(MainForm& form, int index) {
       }
       break;
     case kTestRemove:
-      if (CheckStepSelected(form) && Confirm(form, "Are you sure?", "Remove Test")) {
+      if (CheckStepSelected(form) &&
+          Confirm(form, "Are you sure?", "Remove Test", "Removes " + RowPlace(form, sel))) {
         RemoveRow(form, sel);
         form.set.modified = true;
         LoadStep(form, form.CurrentStepIndex);
@@ -229,7 +232,7 @@ void mnuTest_Click(MainForm& form, int index) {
 
 void MoveStep(MainForm& form, int from, int to) {
   if (from < 0 || from >= RowCount(form) || to < 0 || to >= RowCount(form)) return;
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   // The moves work on the selected step.
   if (form.TestList.list_index != from) SetTestListIndex(form, from);
   StoreStep(form, form.CurrentStepIndex);
@@ -242,7 +245,7 @@ void MoveStep(MainForm& form, int from, int to) {
 }
 
 void mnuStandard_Click(MainForm& form, int index) {
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   // Item 0 is the "No Test Available" placeholder.
   if (index < 1 || index >= kStandardTemplates) return;
   const int row = InsertStep(form, form.StandardTests[static_cast<std::size_t>(index)]);
@@ -252,7 +255,7 @@ void mnuStandard_Click(MainForm& form, int index) {
 }
 
 void mnuCom_Click(MainForm& form, int index) {
-  if (ErrMainFrmTxt(form)) return;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return;
   StoreStep(form, form.CurrentStepIndex);
   if (index == kComDownload) {
     if (form.compile_test_set) form.compile_test_set(false);

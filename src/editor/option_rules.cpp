@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "model/step_fields.h"
+
 namespace t7366 {
 namespace {
 
-bool Checked(const CheckBox& box) {
-  return box.value == 1;
-}
-
-void ShowMessageOk(MainForm& form, std::string text) {
+// A setting's failed check, with the box and the step it is about.
+void ShowMessageOk(MainForm& form, std::string text, int setting) {
+  const SettingField& field = kSettingFields[static_cast<std::size_t>(setting)];
   MessageBoxSpec box;
   box.text = std::move(text);
+  box.informative_text = BoxOfStep(field.name, field.unit, form.TestName.text);
   form.ui->ShowMessage(box);
 }
 
@@ -26,18 +27,19 @@ void ShowOptionsForConnection(MainForm& form, int connection) {
   const bool packet = connection == kGprsAttach;
   auto& meas = form.ChkMeas;
   for (int i : {kRxLevel, kRxQual, kBerFer}) meas[static_cast<std::size_t>(i)].visible = !packet;
-  form.BtnText[kBtnBer].visible = !packet && Checked(meas[kBerFer]);
+  form.BtnText[kBtnBer].visible = !packet && IsChecked(meas[kBerFer]);
   for (int i : {kAudioLoop, kAudioLoopFr, kAudioLoopEfr}) {
     meas[static_cast<std::size_t>(i)].visible = !packet;
   }
   form.BtnText[kBtnAudioText].visible =
-      !packet &&
-      (Checked(meas[kAudioLoop]) || Checked(meas[kAudioLoopFr]) || Checked(meas[kAudioLoopEfr]));
+      !packet && (IsChecked(meas[kAudioLoop]) || IsChecked(meas[kAudioLoopFr]) ||
+                  IsChecked(meas[kAudioLoopEfr]));
   meas[kTimingAdvance].visible = !packet;
-  ShowTimingAdvance(form, !packet && Checked(meas[kTimingAdvance]));
+  ShowTimingAdvance(form, !packet && IsChecked(meas[kTimingAdvance]));
   meas[kBlerUsf].visible = packet;
   meas[kBlerBcs].visible = packet;
-  form.BtnText[kBtnBler].visible = packet && (Checked(meas[kBlerUsf]) || Checked(meas[kBlerBcs]));
+  form.BtnText[kBtnBler].visible =
+      packet && (IsChecked(meas[kBlerUsf]) || IsChecked(meas[kBlerBcs]));
   form.OptULSlot[kOneTxSlot].visible = packet;
   form.OptULSlot[kTwoTxSlots].visible = packet;
 
@@ -46,13 +48,13 @@ void ShowOptionsForConnection(MainForm& form, int connection) {
     form.BtnText[kBtnReleaseText].visible = false;
   } else {
     form.ChkRelease[kReleaseFromMobile].caption = "Release from Mobile";
-    form.BtnText[kBtnReleaseText].visible = Checked(form.ChkRelease[kReleaseFromMobile]);
+    form.BtnText[kBtnReleaseText].visible = IsChecked(form.ChkRelease[kReleaseFromMobile]);
   }
 }
 
 bool UpdateBcchFrame(MainForm& form) {
   bool any_call = false;
-  for (const CheckBox& box : form.ChkCall) any_call = any_call || Checked(box);
+  for (const CheckBox& box : form.ChkCall) any_call = any_call || IsChecked(box);
   form.Frame[kFrameSelectBcch].enabled = any_call;
   for (int i = 0; i < kBcchCount; ++i) {
     if (!any_call) SetCheck(form, CheckArray::kBcch, i, 0);
@@ -63,28 +65,17 @@ bool UpdateBcchFrame(MainForm& form) {
 
 void ApplyModelAvailability(MainForm& form, int model) {
   if (model < 0 || model >= kTesterModelCount) return;
-  auto disable_calls = [&form](std::initializer_list<int> indexes) {
-    for (int i : indexes) form.ChkCall[static_cast<std::size_t>(i)].enabled = false;
+  const auto disable_missing = [model](auto& controls, const auto& table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (!ModelOffers(table[i].models, model)) controls[i].enabled = false;
+    }
   };
-  switch (model) {
-    case kModel7150:
-      disable_calls({kDataCallFromMobile, kDataCallFromBase, kSmsCallFromMobile, kSmsCallFromBase,
-                     kGprsAttach, kVgcsCallFromMobile, kVgcsCallFromBase});
-      form.ChkRelease[kGprsDetach].enabled = false;
-      form.ChkMeas[kTimingAdvance].enabled = false;
-      break;
-    case kModel7250:
-      disable_calls({kGprsAttach, kVgcsCallFromMobile, kVgcsCallFromBase});
-      form.ChkRelease[kGprsDetach].enabled = false;
-      break;
-    case kModel7250R:
-      disable_calls({kGprsAttach});
-      form.ChkRelease[kGprsDetach].enabled = false;
-      break;
-    default:
-      disable_calls({kVgcsCallFromMobile, kVgcsCallFromBase});
-      break;
-  }
+  disable_missing(form.ChkCall, kCallOptions);
+  disable_missing(form.ChkRelease, kReleaseOptions);
+  disable_missing(form.ChkMeas, kMeasOptions);
+  disable_missing(form.OptFail, kFailOptions);
+  disable_missing(form.OptULSlot, kSlotOptions);
+  // The BCCH boxes follow the connect options (UpdateBcchFrame).
   form.BtnSettings[kBtnParameter].visible = model == kModel7250R;
 }
 
@@ -104,49 +95,43 @@ RangeResult CheckRange(MainForm& form, int index, std::string_view format, float
   if (result == kInRange) {
     box.text = std::move(text);
   } else if (report) {
-    ShowMessageOk(form, RangeMessage(low, high));
+    ShowMessageOk(form, RangeMessage(low, high), index);
     form.ui->FocusControl({"TxtSetting", index});
   }
   return result;
 }
 
-int ChkMainFrmTxt(MainForm& form, int index) {
-  int result = 0;
-  switch (index) {
-    case kRfLevel:
-      result = CheckRange(form, kRfLevel, "###0.0", static_cast<float>(CurrentRfLevelMin(form)),
-                          static_cast<float>(CurrentRfLevelMax(form)), true);
-      break;
-    case kBcchPowerLevel:
-      if (CheckRange(form, kBcchPowerLevel, "0", 29, 31, false) != kInRange &&
-          CheckRange(form, kBcchPowerLevel, "0", 0, 19, false) != kInRange) {
-        ShowMessageOk(form, "Insert value between 0 and 19 or 29 and 31");
-        form.ui->FocusControl({"TxtSetting", kBcchPowerLevel});
-        result = 1;
-      }
-      break;
-    case kTimingAdvanceBits:
-      result = CheckRange(form, kTimingAdvanceBits, "0", 0, 63, true);
-      break;
-    case kRepeatFactor:
-      result = CheckRange(form, kRepeatFactor, "0", 0, 255, true);
-      break;
-    case kWaitTime:
-      result = CheckRange(form, kWaitTime, "0", 0, 10, true);
-      break;
-    default:
-      break;
+SettingCheck ChkMainFrmTxt(MainForm& form, int index) {
+  if (index < 0 || index >= kSettingCount) return SettingCheck::kValid;
+  const SettingField& setting = kSettingFields[static_cast<std::size_t>(index)];
+  if (setting.range.format.empty()) return SettingCheck::kValid;
+  const NumberRange range = RangeFor(setting.range, setting.model_limits, form.set.model,
+                                     form.set.system == kSystem850_900);
+  bool valid;
+  if (setting.alternative.format.empty()) {
+    valid = CheckRange(form, index, range.format, range.low, range.high, true) == kInRange;
+  } else {
+    // Either range will do; the message names both.
+    const NumberRange& other = setting.alternative;
+    valid = CheckRange(form, index, other.format, other.low, other.high, false) == kInRange ||
+            CheckRange(form, index, range.format, range.low, range.high, false) == kInRange;
+    if (!valid) {
+      ShowMessageOk(form, std::string(setting.message), index);
+      form.ui->FocusControl({"TxtSetting", index});
+    }
   }
-  if (result != 0 && form.TestList.list_index != form.CurrentStepIndex) {
+  if (!valid && form.TestList.list_index != form.CurrentStepIndex) {
     SetTestListIndex(form, form.CurrentStepIndex);
   }
-  return result;
+  return valid ? SettingCheck::kValid : SettingCheck::kInvalid;
 }
 
-bool ErrMainFrmTxt(MainForm& form) {
+SettingCheck ErrMainFrmTxt(MainForm& form) {
   bool invalid = false;
-  for (int i = 0; i < kSettingCount; ++i) invalid = ChkMainFrmTxt(form, i) != 0 || invalid;
-  return invalid;
+  for (int i = 0; i < kSettingCount; ++i) {
+    invalid = ChkMainFrmTxt(form, i) == SettingCheck::kInvalid || invalid;
+  }
+  return invalid ? SettingCheck::kInvalid : SettingCheck::kValid;
 }
 
 }  // namespace t7366

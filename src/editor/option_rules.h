@@ -29,18 +29,24 @@ bool UpdateBcchFrame(MainForm& form);
 void ApplyModelAvailability(MainForm& form, int model);
 
 // Range check of TxtSetting(index): an empty box passes; inside the range the
-// text is normalised; with `report`, a failure shows the range message and
-// gives the box the focus.
+// text is normalised; with `report`, a failure shows the range message,
+// naming the box and the step under it ("RF Level (dBm) of step "Call""),
+// and gives the box the focus.
 RangeResult CheckRange(MainForm& form, int index, std::string_view format, float low, float high,
                        bool report);
 
-// Checks TxtSetting(index); 0 when valid. On a failure while another row is
-// selected, the selection returns to the loaded step.
-int ChkMainFrmTxt(MainForm& form, int index);
+// What the checks of the settings found: the one answer of ChkMainFrmTxt,
+// ErrMainFrmTxt and TxtSetting_LostFocus (interlocks.h).
+enum class SettingCheck { kValid, kInvalid };
 
-// Checks all nine settings (each invalid one shows its message); true when
-// any is invalid.
-bool ErrMainFrmTxt(MainForm& form);
+// Checks TxtSetting(index) with the range of model/step_fields.h. On a
+// failure while another row is selected, the selection returns to the
+// loaded step.
+SettingCheck ChkMainFrmTxt(MainForm& form, int index);
+
+// Checks all nine settings (each invalid one shows its message): kInvalid
+// when any is.
+SettingCheck ErrMainFrmTxt(MainForm& form);
 
 // The RF level limits of the current model and GSM system.
 int CurrentRfLevelMin(const MainForm& form);

@@ -9,16 +9,9 @@
 namespace t7366 {
 namespace {
 
-bool IsChecked(const CheckBox& box) {
-  return box.value == 1 || box.value == 2;
-}
-
-template <std::size_t N>
-void AddCheckFlags(std::string& flags, const std::array<CheckBox, N>& boxes,
-                   const std::array<int, N>& positions) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (IsChecked(boxes[i])) SetOptionFlag(flags, positions[i]);
-  }
+template <typename Controls, std::size_t N>
+void ReadChecks(std::array<bool, N>& set, const Controls& controls) {
+  for (std::size_t i = 0; i < N; ++i) set[i] = IsChecked(controls[i]);
 }
 
 // The TCH list numbers a setting text names: every number n for which the
@@ -57,15 +50,14 @@ void StoreStep(MainForm& form, int row) {
   const std::string& old = form.set.rows[static_cast<std::size_t>(row)];
   if (IsHeaderRow(old)) return;
 
-  std::string flags;
-  AddCheckFlags(flags, form.ChkCall, kCallFlagPositions);
-  AddCheckFlags(flags, form.ChkRelease, kReleaseFlagPositions);
-  for (std::size_t i = 0; i < form.OptFail.size(); ++i) {
-    if (form.OptFail[i].value) SetOptionFlag(flags, kFailFlagPositions[i]);
-  }
-  AddCheckFlags(flags, form.ChkMeas, kMeasFlagPositions);
-  AddCheckFlags(flags, form.ChkBCCH, kBcchFlagPositions);
-  if (form.OptULSlot[kTwoTxSlots].value) SetOptionFlag(flags, kTxSlotFlagPosition);
+  StepOptionFlags options;
+  ReadChecks(options.call, form.ChkCall);
+  ReadChecks(options.release, form.ChkRelease);
+  ReadChecks(options.fail, form.OptFail);
+  ReadChecks(options.meas, form.ChkMeas);
+  ReadChecks(options.bcch, form.ChkBCCH);
+  options.two_tx_slots = IsChecked(form.OptULSlot[kTwoTxSlots]);
+  std::string flags = ComposeOptionFlags(options);
 
   // Most stores find the row unchanged: compare in place before assembling.
   StepRecordView view;
@@ -208,7 +200,7 @@ void RebuildChannelList(MainForm& form) {
     was_selected[j] = list.selected[j] != 0;
   }
   std::array<bool, kBcchCount> checked{};
-  for (std::size_t i = 0; i < checked.size(); ++i) checked[i] = form.ChkBCCH[i].value == 1;
+  for (std::size_t i = 0; i < checked.size(); ++i) checked[i] = IsChecked(form.ChkBCCH[i]);
   list.items = StepChannelRows(
       system, checked, [&form] { return NearestBcchOption(form, form.TestList.list_index - 1); });
   list.selected.assign(list.items.size(), 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "compiler/compiler.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -242,6 +243,25 @@ int NearestBcchOption(MainForm& form, int row) {
   row = std::min(row, RowCount(form) - 1);
   if (row < 0) return -1;
   return ScanUpTo(form, row).nearest_bcch;
+}
+
+int GroupOfRow(const MainForm& form, int row) {
+  for (int r = std::min(row, static_cast<int>(form.set.rows.size()) - 1); r >= 0; --r) {
+    const int kind = GroupHeaderKind(form.set.rows[static_cast<std::size_t>(r)]);
+    if (kind != 0) return kind;
+  }
+  return 0;
+}
+
+std::string RowPlace(const MainForm& form, int row) {
+  if (row < 0 || row >= static_cast<int>(form.set.rows.size())) return {};
+  const std::string& text = form.set.rows[static_cast<std::size_t>(row)];
+  CompileError place;
+  place.row = row;
+  place.at_step = !IsHeaderRow(text);
+  if (place.at_step) place.step_name = std::string(RowCaption(text));
+  place.group = GroupOfRow(form, row);
+  return ErrorPlace(place);
 }
 
 }  // namespace t7366

@@ -56,4 +56,12 @@ int QueryBcchOption(const MainForm& form, int row);
 // none.
 int NearestBcchOption(MainForm& form, int row);
 
+// The kind of the group header at or above `row` (kCable, kAir, kCoupler),
+// 0 for none.
+int GroupOfRow(const MainForm& form, int row);
+
+// Where a row is, in the words of the compile errors (ErrorPlace): 'test
+// step "Call" (CABLE group, row 2)', 'the AIR group header (row 5)'.
+std::string RowPlace(const MainForm& form, int row);
+
 }  // namespace t7366

@@ -62,6 +62,12 @@ class UiServices {
   // The download of a compiled script over a serial port (1..4) at a baud
   // rate (38400, 19200, 9600 or 4800), and the communication window.
   virtual void StartDownload(const std::string& script_path, int com_port, int baud_rate) = 0;
+  // Where that download goes, as the download question names it: "COM1 at
+  // 19200 baud", where the toolkit knows it with its device ("COM1
+  // (/dev/ttyUSB0) at 19200 baud").
+  virtual std::string DownloadPortText(int com_port, int baud_rate) {
+    return "COM" + std::to_string(com_port) + " at " + std::to_string(baud_rate) + " baud";
+  }
   virtual void OpenCommWindow() = 0;
 
   // Asks the window to close; the toolkit then runs Form_Unload.

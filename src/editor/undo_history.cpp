@@ -16,7 +16,7 @@ namespace t7366 {
 namespace {
 
 TestSetFields FieldsOf(const TestSetState& set) {
-  return {set.name, set.model, set.system, set.mcc, set.mnc};
+  return static_cast<const TestSetFields&>(set);
 }
 
 std::size_t TextBytes(const std::string& text) {
@@ -181,12 +181,12 @@ UndoEntry Apply(MainForm& form, UndoEntry entry) {
     back.row_edits.push_back(ApplyRowEdit(form, std::move(edit)));
   std::reverse(back.row_edits.begin(), back.row_edits.end());
 
-  TestSetFields& fields = entry.fields;
-  form.set.name = std::move(fields.name);
-  form.set.model = fields.model;
-  if (fields.system != form.set.system) ShowGsmSystem(form, fields.system);
-  form.set.mcc = fields.mcc;
-  form.set.mnc = fields.mnc;
+  // The rows belong to the system put back: it is shown (which sets it),
+  // not walked.
+  const int system = entry.fields.system;
+  entry.fields.system = form.set.system;
+  static_cast<TestSetFields&>(form.set) = std::move(entry.fields);
+  if (system != form.set.system) ShowGsmSystem(form, system);
 
   const int rows = static_cast<int>(form.set.rows.size());
   SetTestListIndex(form, std::min(entry.row, rows - 1));
@@ -214,7 +214,7 @@ bool SettingsAsInTheRow(const MainForm& form) {
 
 // Moves the last entry of `from` through Apply onto `to`.
 bool Step(MainForm& form, bool undo) {
-  if (ErrMainFrmTxt(form)) return false;
+  if (ErrMainFrmTxt(form) == SettingCheck::kInvalid) return false;
   StoreStep(form, form.CurrentStepIndex);
   UndoHistory& h = form.history;
   // A change typed into the step and stored just now is an action of its own.

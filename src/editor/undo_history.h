@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/row_journal.h"
+#include "model/cfg_file.h"
 
 namespace t7366 {
 
@@ -27,17 +28,9 @@ inline constexpr std::size_t kUndoMaxEntries = 100;
 // system of a very large test set reach it); the latest entry always stays.
 inline constexpr std::size_t kUndoMaxBytes = std::size_t{256} << 20;
 
-// The values of the test set besides the rows that an action may change.
-// The port and baud rate are program settings, kept in the settings file,
-// and are not undone.
-struct TestSetFields {
-  std::string name;
-  int model = 0;
-  int system = 0;
-  int mcc = 0;
-  int mnc = 0;
-  bool operator==(const TestSetFields&) const = default;
-};
+// An entry keeps the test set's own values besides the rows
+// (TestSetFields, model/cfg_file.h). The port and baud rate are program
+// settings, kept in the settings file, and are not undone.
 
 // One change of the rows; applied, it gives the change that takes it back.
 struct RowEdit {

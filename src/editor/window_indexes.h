@@ -5,6 +5,8 @@
 // model/step_options.h.
 #pragma once
 
+#include "model/step_options.h"
+
 namespace t7366 {
 
 // BtnText: the buttons that open the text and BER/BLER dialogs, each beside
@@ -24,18 +26,7 @@ inline constexpr int kTextButtonSlots = kBtnInputText + 1;  // 5 and 7 are gaps
 enum SettingsButton : int { kBtnLimits = 0, kBtnParameter = 1 };
 inline constexpr int kSettingsButtonCount = kBtnParameter + 1;
 
-// Frame.
-enum FrameIndex : int {
-  kFrameGsmSystem = 0,
-  kFrameDisconnect = 1,
-  kFrameSettings = 2,
-  kFrameMeasurements = 3,
-  kFrameOnFail = 4,
-  kFrameConnect = 5,
-  kFrameUserQueries = 6,
-  kFrameSelectBcch = 7,
-};
-inline constexpr int kFrameCount = kFrameSelectBcch + 1;
+// Frame: FrameIndex, with the step options (model/step_options.h).
 
 // Label: the labels of the step controls (9 and 10 are unused).
 enum LabelIndex : int {
@@ -51,6 +42,33 @@ enum LabelIndex : int {
   kLabelBits = 11,  // the unit of the timing advance
 };
 inline constexpr int kLabelCount = kLabelBits + 1;
+
+// The labels of a setting: its caption and its unit (-1: none; the names
+// are those of model/step_fields.h).
+struct SettingLabels {
+  int caption;
+  int unit;
+};
+constexpr SettingLabels LabelsOfSetting(int setting) {
+  switch (setting) {
+    case kRfLevel:
+      return {kLabelRfLevel, kLabelDbm};
+    case kBcchPowerLevel:
+      return {kLabelBcchPowerLevel, -1};
+    case kTchChannels:
+      return {kLabelTchChannels, -1};
+    case kTchPowerLevels:
+      return {kLabelTchPowerLevels, -1};
+    case kTimingAdvanceBits:
+      return {-1, kLabelBits};
+    case kRepeatFactor:
+      return {kLabelRepeatFactor, -1};
+    case kWaitTime:
+      return {kLabelWait, kLabelSec};
+    default:
+      return {-1, -1};
+  }
+}
 
 // LabelMain: the labels of the test set controls.
 enum MainLabelIndex : int { kLabelTestSetName = 0, kLabelTestList = 1, kLabelTestSet = 2 };

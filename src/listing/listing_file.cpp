@@ -9,7 +9,7 @@
 
 namespace t7366 {
 
-std::optional<std::string> ReadListingFile(ListingFile& file) {
+FileResult ReadListingFile(ListingFile& file) {
   ReadResult read = ReadWholeFile(file.source.path);
   if (!read.ok()) {
     return DescribeReadFailure(file.source.path, read,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/ui_services.h"
+#include "model/file_io.h"
 
 namespace t7366 {
 
@@ -15,10 +16,10 @@ struct ListingFile {
   std::string bytes;     // as read, shown and saved
 };
 
-// Reads source.path into `file.bytes`. The message for the person when it
-// cannot ("Cannot read /t/PLAN.TXT: Permission denied"); the bytes are then
-// left as they were.
-std::optional<std::string> ReadListingFile(ListingFile& file);
+// Reads source.path into `file.bytes`. On failure the message for the person
+// ("Cannot read /t/PLAN.TXT: Permission denied"); the bytes are then left as
+// they were.
+FileResult ReadListingFile(ListingFile& file);
 
 // "Save As": asks for a file name (a name without an extension gets the
 // file's own kind, .TXT or .DLD; an existing file is replaced only when the

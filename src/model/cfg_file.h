@@ -24,19 +24,31 @@ inline constexpr std::size_t kMaxTestSetRows = 1'000'000;
 inline constexpr int kComPortCount = 4;
 inline constexpr int kBaudRateCount = 4;
 
-// The test set being edited and the values its file header carries.
-struct TestSetState {
-  std::string name;         // test set name
-  int model = 0;            // TesterModelRow
-  int system = 1;           // checked GSM system option 1..8, 0 when none
-  int mcc = 0;              // mobile country code
-  int mnc = 0;              // mobile network code
+// The test set, in three layers, so that whatever copies or compares a part
+// of it takes that part whole instead of listing its values: the values the
+// person edits besides the rows (what an undo puts back),
+struct TestSetFields {
+  std::string name;  // test set name
+  int model = 0;     // TesterModelRow
+  int system = 1;    // checked GSM system option 1..8, 0 when none
+  int mcc = 0;       // mobile country code
+  int mnc = 0;       // mobile network code
+  bool operator==(const TestSetFields&) const = default;
+};
+// everything but the rows (what a file is read into before it replaces the
+// test set),
+struct TestSetHeader : TestSetFields {
   int com_port = 1;         // serial port 1..kComPortCount
   int baud_rate_index = 1;  // 0..kBaudRateCount - 1
   std::string file_name;    // full path of the current file
   bool modified = false;
+};
+// and the test set being edited with its rows.
+struct TestSetState : TestSetHeader {
   std::vector<std::string> rows;  // test list rows, step and header records
 };
+// Two test sets are never compared as their fields alone.
+bool operator==(const TestSetState&, const TestSetState&) = delete;
 
 // Fields of a header line, read leniently: a field that cannot be read is
 // nullopt and the caller keeps its default.

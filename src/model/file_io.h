@@ -70,8 +70,9 @@ enum class OldContent {
   kDamaged,   // an in-place write and its undo failed and no backup copy could be made
 };
 
-// The end of a load or save that tells the user what went wrong: no
-// message when it succeeded.
+// The end of a load, a save or any other step that tells the user what went
+// wrong: no message when it succeeded. (An optional string elsewhere is a
+// value that may be missing, never an error.)
 struct [[nodiscard]] FileResult {
   // Made from what the functions return: std::nullopt, or the message.
   FileResult() = default;

@@ -9,6 +9,13 @@
 
 namespace t7366 {
 
+// The format and the accepted range of a numeric box.
+struct NumberRange {
+  std::string_view format;  // empty: the box is not checked
+  float low = 0;
+  float high = 0;
+};
+
 // Results of NormalizeNumber and CheckRange.
 enum RangeResult : int { kBelowRange = -1, kInRange = 0, kAboveRange = 1, kNotANumber = 2 };
 

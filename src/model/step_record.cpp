@@ -31,6 +31,12 @@ std::string_view GroupHeaderCaption(int kind) {
   return kCaptions[static_cast<std::size_t>(kind)];
 }
 
+std::string_view GroupWord(int kind) {
+  static constexpr std::array<std::string_view, 4> kWords = {"", "CABLE", "AIR", "COUPLER"};
+  if (kind < 1 || kind > 3) return {};
+  return kWords[static_cast<std::size_t>(kind)];
+}
+
 std::string NewStepRecord(int kind) {
   std::string record;
   if (kind == kNewStep) {

@@ -21,6 +21,9 @@ enum GroupKind : int { kNewStep = 0, kCable = 1, kAir = 2, kCoupler = 3 };
 // The visible caption of a group header (kinds 1..3); empty for other kinds.
 std::string_view GroupHeaderCaption(int kind);
 
+// "CABLE", "AIR" or "COUPLER" for a group kind; empty for any other.
+std::string_view GroupWord(int kind);
+
 // Kind 0: "New Test", five TABs, a middle dot and three bullets. Kinds 1..3:
 // the group header record. Any other kind: an empty string.
 std::string NewStepRecord(int kind);

@@ -111,6 +111,16 @@ void DropRecordSeparators(std::string& text) {
   std::erase_if(text, IsRecordSeparator);
 }
 
+std::string WithoutAccessKey(std::string_view caption) {
+  std::string text;
+  text.reserve(caption.size());
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    text.push_back(caption[i]);
+  }
+  return text;
+}
+
 std::string ShowControlCharacters(std::string_view cp1252, bool keep_line_layout) {
   std::string shown;
   shown.reserve(cp1252.size());

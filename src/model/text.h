@@ -45,6 +45,10 @@ bool IsRecordSeparator(char c);
 // Removes every middle dot and bullet.
 void DropRecordSeparators(std::string& text);
 
+// A caption as read out, without its access key marker: "&RF Level" is
+// "RF Level", "&&" a plain "&".
+std::string WithoutAccessKey(std::string_view caption);
+
 namespace text_internal {
 
 // The high bit of each of the eight bytes at `p` that equals `c`, found

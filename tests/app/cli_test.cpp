@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/cli_options.h"
+#include "app/exit_statuses.h"
 
 namespace t7366 {
 namespace {
@@ -25,6 +26,18 @@ struct RunResult {
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
 }
 
 // Runs the tool with `args`; `prefix` is shell text run before it in the
@@ -53,14 +66,15 @@ TEST(CliOptionsTest, Parsing) {
   const Case cases[] = {
       {{"x.CFG"}, true, A::kCompile, "x.CFG", "", false, false, false},
       {{"--check", "x.CFG"}, true, A::kCheck, "x.CFG", "", false, false, false},
-      {{"--plain", "--listing", "--stop-on-error", "-o", "-", "a.CFG"},
+      {{"--listing", "--stop-on-error", "-o", "-", "a.CFG"},
        true,
        A::kCompile,
        "a.CFG",
        "-",
-       true,
+       false,
        true,
        true},
+      {{"--plain", "a.CFG"}, true, A::kCompile, "a.CFG", "", true, false, false},
       {{"--", "-odd.CFG"}, true, A::kCompile, "-odd.CFG", "", false, false, false},
       {{"x.CFG", "--help"}, true, A::kHelp, "x.CFG", "", false, false, false},
       {{"--version", "x.CFG"}, true, A::kVersion, "", "", false, false, false},
@@ -86,13 +100,52 @@ TEST(CliOptionsTest, Parsing) {
   }
 }
 
+// Options of which one would be ignored are refused, whatever their order.
+TEST(CliOptionsTest, OptionsThatCannotBeUsedTogetherAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--check", "--listing", "x.CFG"}, "--check cannot be used with --listing"},
+      {{"--listing", "x.CFG", "--check"}, "--check cannot be used with --listing"},
+      {{"--check", "--plain", "x.CFG"}, "--check cannot be used with --plain"},
+      {{"--check", "-o", "out", "x.CFG"}, "--check cannot be used with -o"},
+      {{"--check", "--stop-on-error", "x.CFG"}, "--check cannot be used with --stop-on-error"},
+      {{"--decode", "--check", "x.DLD"}, "--check cannot be used with --decode"},
+      {{"--decode", "--plain", "x.DLD"}, "--decode cannot be used with --plain"},
+      {{"--decode", "-o", "-", "x.DLD"}, "--decode cannot be used with -o"},
+      {{"--decode", "--listing", "x.DLD"}, "--decode cannot be used with --listing"},
+      {{"--decode", "--stop-on-error", "x.DLD"}, "--decode cannot be used with --stop-on-error"},
+      {{"--listing", "--plain", "x.CFG"}, "--listing cannot be used with --plain"},
+      {{"--check", "--download", "COM1", "x.CFG"}, "--download cannot be used with --check"},
+  };
+  for (const Case& c : cases) {
+    const CliParse parse = ParseCliOptions(c.args);
+    EXPECT_FALSE(parse.options.has_value()) << c.error;
+    EXPECT_EQ(c.error, parse.error);
+  }
+  // After "--" every argument is a file name.
+  EXPECT_TRUE(ParseCliOptions({"--check", "--", "--listing"}).options.has_value());
+}
+
 TEST(CliTest, HelpAndBadUsage) {
   const RunResult help = RunTool("--help");
   EXPECT_EQ(0, help.status);
   EXPECT_NE(std::string::npos, help.out.find("Usage: tarnvik-compile [OPTIONS] FILE.CFG"));
+  // Every line fits a terminal of 80 columns.
+  for (const std::string& line : Lines(help.out)) EXPECT_LT(line.size(), 80u) << line;
+  // The exit statuses are those of the program's table.
+  EXPECT_NE(std::string::npos, help.out.find(ExitStatusUsage()));
   const RunResult none = RunTool("");
   EXPECT_EQ(2, none.status);
   EXPECT_NE(std::string::npos, none.err.find("no test set file given"));
+  const RunResult both = RunTool("--check --listing x.CFG");
+  EXPECT_EQ(2, both.status);
+  EXPECT_EQ(
+      "tarnvik-compile: --check cannot be used with --listing\n"
+      "Try 'tarnvik-compile --help'.\n",
+      both.err);
 }
 
 TEST(CliTest, VersionIsTheProjects) {
@@ -105,7 +158,7 @@ TEST(CliTest, VersionIsTheProjects) {
 TEST(CliTest, CheckPrintsTheLoadersMessageOnFailure) {
   const RunResult missing = RunTool("--check /nonexistent/x.CFG");
   EXPECT_EQ(2, missing.status);
-  EXPECT_EQ("File /nonexistent/x.CFG not found\n", missing.err);
+  EXPECT_EQ("tarnvik-compile: File /nonexistent/x.CFG not found\n", missing.err);
   EXPECT_EQ("", missing.out);
 
   const fs::path bad = fs::temp_directory_path() / ("t7366-bad-" + std::to_string(::getpid()));
@@ -113,7 +166,29 @@ TEST(CliTest, CheckPrintsTheLoadersMessageOnFailure) {
   const RunResult wrong = RunTool("--check " + bad.string());
   fs::remove(bad);
   EXPECT_EQ(2, wrong.status);
-  EXPECT_EQ(bad.string() + " is not a config file\n", wrong.err);
+  EXPECT_EQ("tarnvik-compile: " + bad.string() + " is not a config file\n", wrong.err);
+
+  const RunResult folder = RunTool(fs::temp_directory_path().string());
+  EXPECT_EQ(2, folder.status);
+  EXPECT_TRUE(folder.err.starts_with("tarnvik-compile: " + fs::temp_directory_path().string()))
+      << folder.err;
+}
+
+// The settings file has a test set's first line and step lines, but no plan:
+// it is named for what it is, in any letter case, before it is read.
+TEST(CliTest, TheSettingsFileIsNotTakenForATestSet) {
+  for (const std::string& name :
+       std::vector<std::string>{std::string(EXAMPLES_DIR) + "/ZA7V50.INI", "za7v50.ini"}) {
+    for (const std::string& action : std::vector<std::string>{"", "--check ", "--listing -o - "}) {
+      const RunResult result = RunTool(action + name);
+      EXPECT_EQ(2, result.status) << action << name;
+      EXPECT_EQ("tarnvik-compile: " + name +
+                    " is the settings file (serial port, start values and step templates), not "
+                    "a test set\n",
+                result.err);
+      EXPECT_EQ("", result.out);
+    }
+  }
 }
 
 TEST(CliTest, CheckSummarisesAnExample) {
@@ -136,18 +211,6 @@ TEST(CliTest, CheckSummarisesAnExample) {
   const RunResult gprs = RunTool(std::string("--check ") + EXAMPLES_DIR + "/GPRS_7252.CFG");
   EXPECT_EQ(0, gprs.status);
   EXPECT_NE(std::string::npos, gprs.out.find("Test set: GPRS Straße µ-check\n"));  // UTF-8 out
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
 }
 
 std::string WithoutFileNameLine(std::string text) {
@@ -393,9 +456,9 @@ TEST_F(CliCompileTest, SpecialFilesAsInputAreRefusedAtOnce) {
     std::string path, message;
   };
   const Case cases[] = {
-      {pipe, pipe + " is a named pipe, not a test set file\n"},
-      {"/dev/zero", "/dev/zero is a device, not a test set file\n"},
-      {folder, folder + " is a folder, not a test set file\n"},
+      {pipe, "tarnvik-compile: " + pipe + " is a named pipe, not a test set file\n"},
+      {"/dev/zero", "tarnvik-compile: /dev/zero is a device, not a test set file\n"},
+      {folder, "tarnvik-compile: " + folder + " is a folder, not a test set file\n"},
   };
   for (const Case& c : cases) {
     for (const char* action : {"--check ", "--plain ", ""}) {

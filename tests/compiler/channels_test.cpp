@@ -61,7 +61,7 @@ TEST(ChannelsTest, ChannelSetupRecordCarriesBandChannelAndLevels) {
 
 TEST(ChannelsTest, GprsHandoverWritesOneSetupRecord) {
   LoadedStep step({.settings = {"", "", "9", " 0 ", " 7 ", "", "", "", ""}});
-  step.run.connection_open = 1;
+  step.run.connection_open = OpenConnection::kCall;
   step.run.connection_kind = 2;
   step.run.bcch_band = 1;
   step.run.last_settings[2] = "5";
@@ -83,7 +83,7 @@ TEST(ChannelsTest, HandoverStepWritesOnlyWhatChanged) {
   };
   for (const auto& c : cases) {
     LoadedStep step({.settings = {"", "", c.bcch, c.channels, c.levels, "", "", "", ""}});
-    step.run.connection_open = 1;
+    step.run.connection_open = OpenConnection::kCall;
     step.run.bcch_band = 1;
     step.run.last_settings[2] = "5";
     step.run.current_traffic = {0, 5};

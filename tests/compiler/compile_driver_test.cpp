@@ -401,7 +401,7 @@ TEST_F(CompileDriverTest, UnwritableScriptIsRetriedOnceThenAborted) {
 }
 
 // "already exists and is write protected" only where that is true: other
-// failures say what happened.
+// failures say what happened. The arrow is back afterwards.
 TEST_F(CompileDriverTest, WriteFailuresOfScriptAndListingSayWhatHappened) {
   struct Case {
     const char* what;
@@ -422,6 +422,7 @@ TEST_F(CompileDriverTest, WriteFailuresOfScriptAndListingSayWhatHappened) {
       const std::string text = "Cannot write " + c.output + ": " + c.reason;
       EXPECT_EQ(std::vector<std::string>{text}, Texts(host));
       EXPECT_EQ(CompileEnding::kWriteFailed, outcome.ending);
+      EXPECT_FALSE(host.busy());
     }
   }
 }

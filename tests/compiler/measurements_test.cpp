@@ -53,7 +53,7 @@ TEST(MeasurementsTest, RecordsOfOneCall) {
   };
   for (const auto& c : cases) {
     LoadedStep step(c.shape);
-    step.run.connection_open = 1;
+    step.run.connection_open = OpenConnection::kCall;
     step.run.last_rf_level = "-60.0";
     step.run.current_traffic = {0, c.level};
     CompileMeasurements(step.run, c.first_pass);

@@ -24,15 +24,11 @@ struct StepSpec {
 inline std::string StepRecordOf(const StepSpec& shape) {
   StepRecordParts parts;
   parts.name = shape.name;
-  for (int i : shape.calls)
-    SetOptionFlag(parts.flags, kCallFlagPositions[static_cast<std::size_t>(i)]);
-  for (int i : shape.releases)
-    SetOptionFlag(parts.flags, kReleaseFlagPositions[static_cast<std::size_t>(i)]);
-  SetOptionFlag(parts.flags, kFailFlagPositions[static_cast<std::size_t>(shape.fail)]);
-  for (int i : shape.meas)
-    SetOptionFlag(parts.flags, kMeasFlagPositions[static_cast<std::size_t>(i)]);
-  for (int i : shape.bcch)
-    SetOptionFlag(parts.flags, kBcchFlagPositions[static_cast<std::size_t>(i)]);
+  parts.flags = ComposeOptionFlags(OptionFlagsOf({.calls = shape.calls,
+                                                  .releases = shape.releases,
+                                                  .meas = shape.meas,
+                                                  .bcch = shape.bcch,
+                                                  .fail = shape.fail}));
   parts.settings = shape.settings;
   for (const auto& [field, text] : shape.texts) SetStepText(parts.texts, field, W(text));
   return ComposeStepRecord(parts);

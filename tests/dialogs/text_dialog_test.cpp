@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/leave_step.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 #include "support/literals.h"
 

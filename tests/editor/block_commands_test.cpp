@@ -165,7 +165,9 @@ TEST_F(BlockCommandsTest, OneRowChosenIsTheCommandOfTheSelectedRow) {
   SetTestListIndex(form_, 3);
   ui_.answers = {MsgResult::kYes};
   TestCommandOnRows(form_, kTestRemove, {{3, 1}});
-  EXPECT_EQ((std::vector<std::string>{"message [Remove Test] YesNo: Are you sure?"}), ui_.Take());
+  EXPECT_EQ((std::vector<std::string>{"message [Remove Test] YesNo: Are you sure? / Removes test "
+                                      "step \"C\" (CABLE group, row 4)"}),
+            ui_.Take());
   EXPECT_EQ((Names{"CABLE", "A", "B", "AIR", "D", "E", "F"}), Shown());
 
   TestCommandOnRows(form_, kTestCopy, {});

@@ -108,7 +108,7 @@ TEST_F(CompileCommandsTest, EveryCompileKeepsItsProblemsForThePanel) {
                 "Continue? / In test step \"Call\" (CABLE group, row 2)",
                 "busy on", "busy off", "busy on", "busy off",
                 "message [Download] YesNo Question: WARNING: Errors occured while compiling file! "
-                "Do you really want to download it?"}),
+                "Do you really want to download it? / The script goes to COM1 at 19200 baud"}),
             ui_.Take());
   EXPECT_EQ((std::vector<std::string>{
                 "test step \"Call\" (CABLE group, row 2): No RF-Level in first Test Step"}),

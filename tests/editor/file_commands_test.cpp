@@ -117,6 +117,31 @@ TEST_F(FileCommandsTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
       ui_.Take());
 }
 
+// A "Save File As" that fails leaves the test set its old name, in the title
+// too: the next "Save File" writes where the set was saved before, never to
+// the name that just failed.
+TEST_F(FileCommandsTest, FailedSaveAsKeepsTheOldName) {
+  StartWithoutSettings(dir_.str());
+  const std::string path = dir_.Path("a.CFG");
+  SetRows({Header(kCable), Step("A", {0})});
+  form_.set.file_name = path;
+  UpdateTitle(form_);
+  form_.set.modified = true;
+  const std::string failing = dir_.Path("gone/b.CFG");
+  ui_.files = {failing};
+  SaveTestSet(form_, true);
+  EXPECT_EQ((std::vector<std::string>{"file save [File Save As] " + path,
+                                      "message [] OK: Cannot create File " + failing}),
+            ui_.Take());
+  EXPECT_EQ(path, form_.set.file_name);
+  EXPECT_EQ(path, form_.caption);
+  EXPECT_TRUE(form_.set.modified);
+  SaveTestSet(form_, false);
+  EXPECT_TRUE(ui_.Take().empty());
+  EXPECT_EQ(SerializeTestSet(form_.set), TempDir::Read(path));
+  EXPECT_FALSE(form_.set.modified);
+}
+
 TEST_F(FileCommandsTest, LoadingAMissingFileEmptiesTheList) {
   StartWithoutSettings(dir_.str());
   SetRows({Step("A", {0})});
@@ -138,18 +163,19 @@ TEST_F(FileCommandsTest, LoadAsksToSaveAndHonoursCancel) {
   form_.set.modified = true;
   ui_.answers = {MsgResult::kCancel};
   LoadTestSet(form_, false, "");
-  EXPECT_EQ(
-      (std::vector<std::string>{"message [File Load] YesNoCancel Question: File not saved! Save?"}),
-      ui_.Take());
+  const std::string never_saved = " / The test set has not been saved to a file yet";
+  EXPECT_EQ((std::vector<std::string>{
+                "message [File Load] YesNoCancel Question: File not saved! Save?" + never_saved}),
+            ui_.Take());
   EXPECT_EQ(1u, form_.set.rows.size());
 
   ui_.answers = {MsgResult::kNo};
   ui_.files = {std::nullopt};
   LoadTestSet(form_, true, "");
-  EXPECT_EQ(
-      (std::vector<std::string>{"message [File Add] YesNoCancel Question: File not saved! Save?",
-                                "file open [File Add] "}),
-      ui_.Take());
+  EXPECT_EQ((std::vector<std::string>{
+                "message [File Add] YesNoCancel Question: File not saved! Save?" + never_saved,
+                "file open [File Add] "}),
+            ui_.Take());
   EXPECT_EQ(1u, form_.set.rows.size());
   EXPECT_FALSE(form_.set.modified);  // "No" drops the changes
 }
@@ -162,7 +188,9 @@ TEST_F(FileCommandsTest, UnfinishedSaveStopsTheCommandThatAskedForIt) {
   ui_.answers = {MsgResult::kYes};
   ui_.files = {std::nullopt};
   mnuFile_Click(form_, 0);
-  EXPECT_EQ((std::vector<std::string>{question, "file save [File Save As] "}), ui_.Take());
+  EXPECT_EQ((std::vector<std::string>{question + " / The test set has not been saved to a file yet",
+                                      "file save [File Save As] "}),
+            ui_.Take());
   EXPECT_EQ(1u, form_.set.rows.size());
   EXPECT_TRUE(form_.set.modified);
 
@@ -171,7 +199,8 @@ TEST_F(FileCommandsTest, UnfinishedSaveStopsTheCommandThatAskedForIt) {
   ui_.answers = {MsgResult::kYes};
   EXPECT_FALSE(AskSaveIfModified(form_, "File New"));
   EXPECT_EQ((std::vector<std::string>{
-                question, "message [] OK: File " + dir_.Path("a.CFG") + " saving error"}),
+                question + " / The changes to " + dir_.Path("a.CFG") + " are not saved",
+                "message [] OK: File " + dir_.Path("a.CFG") + " saving error"}),
             ui_.Take());
 
   form_.write_limiter = nullptr;
@@ -333,14 +362,16 @@ TEST_F(FileCommandsTest, NoMemoryForAFileLeavesTheTestSetAsItWas) {
   EXPECT_EQ("message [] OK: Not enough memory to load " + path + "\n", outcome.text);
 }
 
-TEST_F(FileCommandsTest, SeparatorsTypedIntoNamesAreDroppedSoTheSetLoadsBackAsSaved) {
+// A step name drops the separators typed into it, so that its record loads
+// back as saved; the test set name keeps them and comes back whole.
+TEST_F(FileCommandsTest, NamesLoadBackAsTyped) {
   StartWithoutSettings(dir_.str());
   SetRows({Header(kCable), Step("A", {0, 8}, {"-60.0"})});
   SetTestListIndex(form_, 1);
   SetTestName(form_, W("A·b•c"));
   EXPECT_EQ("Abc", form_.TestName.text);
   SetTestSetName(form_, W("Set·1•"));
-  EXPECT_EQ("Set1", form_.set.name);
+  EXPECT_EQ(W("Set·1•"), form_.set.name);
   const std::vector<std::string> rows = {Header(kCable), Step("Abc", {0, 8}, {"-60.0"})};
   EXPECT_EQ(rows, form_.set.rows);
 
@@ -350,7 +381,8 @@ TEST_F(FileCommandsTest, SeparatorsTypedIntoNamesAreDroppedSoTheSetLoadsBackAsSa
   LoadTestSet(form_, false, path);
   EXPECT_TRUE(ui_.Take().empty());
   EXPECT_EQ(rows, form_.set.rows);
-  EXPECT_EQ("Set1", form_.set.name);
+  EXPECT_EQ(W("Set·1•"), form_.set.name);
+  EXPECT_FALSE(form_.set.modified);
   SetTestListIndex(form_, 1);
   EXPECT_EQ("Abc", form_.TestName.text);
   EXPECT_EQ(1, form_.ChkCall[0].value);
@@ -375,7 +407,7 @@ TEST_F(FileCommandsTest, NamesWithSeparatorsInAFileLoadWhole) {
   EXPECT_EQ((std::vector<std::string>{Header(kCable), Step("Name", {0, 8}, {"-60.0"}, W("x·")),
                                       Step("Bb", {1})}),
             form_.set.rows);
-  EXPECT_EQ("OldSet", form_.set.name);
+  EXPECT_EQ(W("Old·Set•"), form_.set.name);  // as the file holds it
   EXPECT_FALSE(form_.set.modified);
   SetTestListIndex(form_, 1);
   EXPECT_EQ("Name", form_.TestName.text);

@@ -58,10 +58,16 @@ TEST_F(FormCompileHostTest, SelectingARowStoresTheStepLeftAndLoadsTheRow) {
   EXPECT_EQ("-71.0", host_.TxtSetting(0));
 }
 
-TEST_F(FormCompileHostTest, ACheckBoxCountsOnlyWithValueOne) {
-  form_.ChkMeas[3].value = 2;
+// A check box is 0 or 1: the greyed 2 of the window it models is never kept,
+// so the rules, the record and the compiler read every box alike.
+TEST_F(FormCompileHostTest, CheckBoxesAreReadAlikeEverywhere) {
+  SetCheck(form_, CheckArray::kMeas, kPeakVector, 2);
+  EXPECT_EQ(1, form_.ChkMeas[kPeakVector].value);
+  EXPECT_TRUE(host_.ChkMeas(kPeakVector));
+  EXPECT_TRUE(IsChecked(form_.ChkMeas[kPeakVector]));
+  SetCheck(form_, CheckArray::kMeas, kPeakVector, 0);
+  EXPECT_FALSE(host_.ChkMeas(kPeakVector));
   form_.ChkCall[1].value = 1;
-  EXPECT_FALSE(host_.ChkMeas(3));
   EXPECT_TRUE(host_.ChkCall(1));
   EXPECT_FALSE(host_.ChkCall(10));
   EXPECT_FALSE(host_.ChkRelease(-1));

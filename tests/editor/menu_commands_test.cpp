@@ -108,7 +108,9 @@ TEST_F(MenuCommandsTest, RemoveAndClearAskFirst) {
   Select(1);
   ui_.answers = {MsgResult::kNo};
   mnuTest_Click(form_, 3);
-  EXPECT_EQ((std::vector<std::string>{"message [Remove Test] YesNo: Are you sure?"}), ui_.Take());
+  EXPECT_EQ((std::vector<std::string>{
+                "message [Remove Test] YesNo: Are you sure? / Removes test step \"B\" (row 2)"}),
+            ui_.Take());
   EXPECT_EQ(2u, form_.set.rows.size());
   // The row stays shown and later edits reach it.
   EXPECT_EQ(1, form_.CurrentStepIndex);
@@ -140,8 +142,9 @@ TEST_F(MenuCommandsTest, InvalidSettingBlocksEveryCommand) {
   form_.TxtSetting[0].text = "-200";
   int compiled = 0;
   form_.compile_test_set = [&compiled](bool) { ++compiled; };
-  const std::vector<std::string> refused = {"message [] OK: Insert Value between -110 and -45",
-                                            "focus TxtSetting 0"};
+  const std::vector<std::string> refused = {
+      "message [] OK: Insert Value between -110 and -45 / RF Level (dBm) of step \"A\"",
+      "focus TxtSetting 0"};
   for (auto command :
        {+[](MainForm& f) { mnuTest_Click(f, 1); }, +[](MainForm& f) { mnuTest_Click(f, 12); },
         +[](MainForm& f) { mnuFile_Click(f, 0); }, +[](MainForm& f) { mnuFile_Click(f, 6); },
@@ -264,9 +267,10 @@ TEST_F(MenuCommandsTest, QuittingStoresTheStepAndHonoursCancel) {
   ui_.answers = {MsgResult::kCancel, MsgResult::kNo};
   EXPECT_FALSE(Form_Unload(form_));
   EXPECT_TRUE(Form_Unload(form_));
-  EXPECT_EQ(
-      std::vector<std::string>(2, "message [Quit] YesNoCancel Question: File not saved! Save?"),
-      ui_.Take());
+  EXPECT_EQ(std::vector<std::string>(2,
+                                     "message [Quit] YesNoCancel Question: File not saved! Save? "
+                                     "/ The test set has not been saved to a file yet"),
+            ui_.Take());
   EXPECT_EQ(Step("A2", {0}), Row(0));
   mnuFile_Click(form_, 9);
   EXPECT_EQ((std::vector<std::string>{"close"}), ui_.Take());

@@ -156,34 +156,58 @@ TEST_F(OptionRulesTest, ModelsDisableWhatTheyLack) {
 struct SettingCase {
   int index;
   std::string typed;
-  int result;
+  SettingCheck result;
   std::string stored;
   std::vector<std::string> calls;
 };
 
+// Every failure names its box, its unit and the step under the message.
 TEST_F(OptionRulesTest, SettingChecksReportAndNormalise) {
-  const std::string rf = "message [] OK: Insert Value between -110 and -45";
+  SetRows({Step("Call", {0})});
+  SetTestListIndex(form_, 0);
+  ui_.Take();
+  constexpr SettingCheck kValid = SettingCheck::kValid;
+  constexpr SettingCheck kInvalid = SettingCheck::kInvalid;
+  const std::string rf =
+      "message [] OK: Insert Value between -110 and -45 / RF Level (dBm) of step \"Call\"";
   const std::vector<SettingCase> cases = {
-      {0, "-60", 0, "-60.0", {}},
-      {0, "", 0, "", {}},
-      {0, "-112", -1, "-112", {rf, "focus TxtSetting 0"}},
-      {0, "-40", 1, "-40", {rf, "focus TxtSetting 0"}},
-      {0, "abc", 2, "abc", {rf, "focus TxtSetting 0"}},
-      {2, "30", 0, "30", {}},
-      {2, "7.4", 0, "7", {}},
+      {0, "-60", kValid, "-60.0", {}},
+      {0, "", kValid, "", {}},
+      {0, "-112", kInvalid, "-112", {rf, "focus TxtSetting 0"}},
+      {0, "-40", kInvalid, "-40", {rf, "focus TxtSetting 0"}},
+      {0, "abc", kInvalid, "abc", {rf, "focus TxtSetting 0"}},
+      {2, "30", kValid, "30", {}},
+      {2, "7.4", kValid, "7", {}},
       {2,
        "25",
-       1,
+       kInvalid,
        "25",
-       {"message [] OK: Insert value between 0 and 19 or 29 and 31", "focus TxtSetting 2"}},
-      {5, "64", 1, "64", {"message [] OK: Insert Value between 0 and 63", "focus TxtSetting 5"}},
-      {7, "256", 1, "256", {"message [] OK: Insert Value between 0 and 255", "focus TxtSetting 7"}},
-      {8, "2.6", 0, "3", {}},
-      {8, "11", 1, "11", {"message [] OK: Insert Value between 0 and 10", "focus TxtSetting 8"}},
-      {1, "x", 0, "x", {}},
-      {3, "x", 0, "x", {}},
-      {4, "x", 0, "x", {}},
-      {6, "x", 0, "x", {}},
+       {"message [] OK: Insert value between 0 and 19 or 29 and 31 / BCCH Pow.Lev. of step "
+        "\"Call\"",
+        "focus TxtSetting 2"}},
+      {5,
+       "64",
+       kInvalid,
+       "64",
+       {"message [] OK: Insert Value between 0 and 63 / Timing Advance (Bits) of step \"Call\"",
+        "focus TxtSetting 5"}},
+      {7,
+       "256",
+       kInvalid,
+       "256",
+       {"message [] OK: Insert Value between 0 and 255 / Repeat Factor of step \"Call\"",
+        "focus TxtSetting 7"}},
+      {8, "2.6", kValid, "3", {}},
+      {8,
+       "11",
+       kInvalid,
+       "11",
+       {"message [] OK: Insert Value between 0 and 10 / Wait (sec) of step \"Call\"",
+        "focus TxtSetting 8"}},
+      {1, "x", kValid, "x", {}},
+      {3, "x", kValid, "x", {}},
+      {4, "x", kValid, "x", {}},
+      {6, "x", kValid, "x", {}},
   };
   for (const SettingCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + " " + c.typed);
@@ -193,26 +217,36 @@ TEST_F(OptionRulesTest, SettingChecksReportAndNormalise) {
     EXPECT_EQ(c.calls, ui_.Take());
     form_.TxtSetting[static_cast<std::size_t>(c.index)].text.clear();
   }
+  // A step without a name.
+  SetTestName(form_, "");
+  form_.TxtSetting[kWaitTime].text = "11";
+  ChkMainFrmTxt(form_, kWaitTime);
+  EXPECT_EQ((std::vector<std::string>{
+                "message [] OK: Insert Value between 0 and 10 / Wait (sec) of an unnamed step",
+                "focus TxtSetting 8"}),
+            ui_.Take());
 }
 
 TEST_F(OptionRulesTest, DecimalCommaIsAcceptedAndStoredWithAPoint) {
   form_.decimal_separator = ',';
   form_.TxtSetting[0].text = "-60,5";
-  EXPECT_EQ(0, ChkMainFrmTxt(form_, 0));
+  EXPECT_EQ(SettingCheck::kValid, ChkMainFrmTxt(form_, 0));
   EXPECT_EQ("-60.5", form_.TxtSetting[0].text);
 }
 
 TEST_F(OptionRulesTest, AllInvalidSettingsAreReported) {
   form_.TxtSetting[7].text = "300";
   form_.TxtSetting[8].text = "x";
-  EXPECT_TRUE(ErrMainFrmTxt(form_));
+  EXPECT_EQ(SettingCheck::kInvalid, ErrMainFrmTxt(form_));
   EXPECT_EQ((std::vector<std::string>{
-                "message [] OK: Insert Value between 0 and 255", "focus TxtSetting 7",
-                "message [] OK: Insert Value between 0 and 10", "focus TxtSetting 8"}),
+                "message [] OK: Insert Value between 0 and 255 / Repeat Factor of an unnamed step",
+                "focus TxtSetting 7",
+                "message [] OK: Insert Value between 0 and 10 / Wait (sec) of an unnamed step",
+                "focus TxtSetting 8"}),
             ui_.Take());
   form_.TxtSetting[7].text = "3";
   form_.TxtSetting[8].text = "";
-  EXPECT_FALSE(ErrMainFrmTxt(form_));
+  EXPECT_EQ(SettingCheck::kValid, ErrMainFrmTxt(form_));
   EXPECT_TRUE(ui_.Take().empty());
 }
 
@@ -234,7 +268,7 @@ TEST_F(OptionRulesTest, InvalidSettingKeepsItsStepShown) {
   SetRows({Step("A", {0}), Step("B", {1})});
   SetTestListIndex(form_, 0);
   form_.TxtSetting[kWaitTime].text = "20";
-  EXPECT_FALSE(TxtSetting_LostFocus(form_, kWaitTime));
+  EXPECT_EQ(SettingCheck::kInvalid, TxtSetting_LostFocus(form_, kWaitTime));
   EXPECT_EQ(kWaitTime, form_.invalid_setting);
   ui_.Take();
   ClickTestListRow(form_, 1);
@@ -244,12 +278,12 @@ TEST_F(OptionRulesTest, InvalidSettingKeepsItsStepShown) {
   EXPECT_EQ("20", form_.TxtSetting[kWaitTime].text);  // neither stored nor loaded again
   EXPECT_EQ(Step("A", {0}), Row(0));
   // Another box passing its check does not lift the refusal.
-  EXPECT_TRUE(TxtSetting_LostFocus(form_, kRepeatFactor));
+  EXPECT_EQ(SettingCheck::kValid, TxtSetting_LostFocus(form_, kRepeatFactor));
   ClickTestListRow(form_, 1);
   EXPECT_EQ(0, form_.CurrentStepIndex);
   // Corrected and left: the click goes through and the step is stored.
   form_.TxtSetting[kWaitTime].text = "2";
-  EXPECT_TRUE(TxtSetting_LostFocus(form_, kWaitTime));
+  EXPECT_EQ(SettingCheck::kValid, TxtSetting_LostFocus(form_, kWaitTime));
   EXPECT_EQ(-1, form_.invalid_setting);
   ClickTestListRow(form_, 1);
   EXPECT_EQ(1, form_.TestList.list_index);

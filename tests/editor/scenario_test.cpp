@@ -71,7 +71,7 @@ TEST_F(ExampleSettingsTest, TemplatesLoadCleanlyAndStoreUnchanged) {
     AppendRows(form_, {tmpl, Header(kAir)});
     form_.set.modified = false;
     SetTestListIndex(form_, 0);
-    EXPECT_FALSE(ErrMainFrmTxt(form_));
+    EXPECT_EQ(SettingCheck::kValid, ErrMainFrmTxt(form_));
     SetTestListIndex(form_, 1);
     EXPECT_EQ(tmpl, form_.set.rows[0]);
     EXPECT_FALSE(form_.set.modified);
@@ -172,10 +172,12 @@ TEST_P(TemplatePlanTest, CompilesWithoutErrors) {
   for (const std::string& call : ui_.Take()) {
     if (!call.starts_with("busy ")) shown.push_back(call);
   }
-  EXPECT_EQ((std::vector<std::string>{
-                "message [Download] YesNo Information: File succesfully compiled! Start download?",
-                "listing " + dir_.Path("PLAN.TXT") + " [Plan]"}),
-            shown);
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "message [Download] YesNo Information: File succesfully compiled! Start download? / "
+          "The script goes to COM1 at 19200 baud",
+          "listing " + dir_.Path("PLAN.TXT") + " [Plan]"}),
+      shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,14 +233,13 @@ TEST_F(ExampleSettingsTest, TechnicianBuildsSavesAndReloadsATestSet) {
   SetTchSelected(form_, 4, 21, true);
   form_.TxtSetting[0].text = "-150";
   TxtSetting_LostFocus(form_, 0);
-  EXPECT_EQ(Strings({"message [] OK: Insert Value between -117 and -38", "focus TxtSetting 0"}),
-            ui_.Take());
+  const std::string refused =
+      "message [] OK: Insert Value between -117 and -38 / RF Level (dBm) of step \"Base call\"";
+  EXPECT_EQ(Strings({refused, "focus TxtSetting 0"}), ui_.Take());
   // The commands refuse until the value is corrected.
   mnuTest_Click(form_, 11);
   mnuFile_Click(form_, 3);
-  EXPECT_EQ(Strings({"message [] OK: Insert Value between -117 and -38", "focus TxtSetting 0",
-                     "message [] OK: Insert Value between -117 and -38", "focus TxtSetting 0"}),
-            ui_.Take());
+  EXPECT_EQ(Strings({refused, "focus TxtSetting 0", refused, "focus TxtSetting 0"}), ui_.Take());
   form_.TxtSetting[0].text = "-75";
   TxtSetting_LostFocus(form_, 0);
   EXPECT_EQ("-75.0", form_.TxtSetting[0].text);
@@ -275,7 +276,9 @@ TEST_F(ExampleSettingsTest, TechnicianBuildsSavesAndReloadsATestSet) {
   ui_.answers = {MsgResult::kYes};
   SetTestListIndex(form_, 5);
   mnuTest_Click(form_, 3);
-  EXPECT_EQ(Strings({"message [Remove Test] YesNo: Are you sure?"}), ui_.Take());
+  EXPECT_EQ(Strings({"message [Remove Test] YesNo: Are you sure? / Removes test step \"Release "
+                     "from Base\" (AIR group, row 6)"}),
+            ui_.Take());
   const std::vector<std::string> rows = {Header(kCable), form_.StandardTests[1], base_call,
                                          Header(kAir), base_call};
   EXPECT_EQ(rows, form_.set.rows);
@@ -330,9 +333,10 @@ TEST_F(ExampleSettingsTest, TechnicianBuildsSavesAndReloadsATestSet) {
   ui_.answers = {MsgResult::kCancel, MsgResult::kYes};
   EXPECT_FALSE(Form_Unload(form_));
   EXPECT_TRUE(Form_Unload(form_));
-  EXPECT_EQ(Strings({"message [Quit] YesNoCancel Question: File not saved! Save?",
-                     "message [Quit] YesNoCancel Question: File not saved! Save?"}),
-            ui_.Take());
+  const std::string save_question =
+      "message [Quit] YesNoCancel Question: File not saved! Save? / The changes to " +
+      dir_.Path("bench.CFG") + " are not saved";
+  EXPECT_EQ(Strings({save_question, save_question}), ui_.Take());
   EXPECT_FALSE(form_.set.modified);
   TestSetState reread;
   EXPECT_EQ(std::nullopt, LoadTestSetFile(reread, false, path + ".CFG").error);

@@ -119,7 +119,7 @@ const Edit kEdits[] = {
      [](UndoTest&, MainForm& f, EditingUi&) {
        f.TxtSetting[kRfLevel].text = "-42.0";
        SettingTyped(f);
-       if (TxtSetting_LostFocus(f, kRfLevel)) SettingPassedCheck(f);
+       if (TxtSetting_LostFocus(f, kRfLevel) == SettingCheck::kValid) SettingPassedCheck(f);
      }},
     {"Edit TCH Power Levels",
      [](UndoTest&, MainForm& f, EditingUi&) {
@@ -296,7 +296,7 @@ TEST_F(UndoTest, ASettingTypedAndNotCheckedStaysOutOfTheRow) {
   // Checked and passed, it is stored with what waited.
   Act("Edit Step Settings", [&] {
     form_.TxtSetting[kRfLevel].text = "-50";
-    if (TxtSetting_LostFocus(form_, kRfLevel)) SettingPassedCheck(form_);
+    if (TxtSetting_LostFocus(form_, kRfLevel) == SettingCheck::kValid) SettingPassedCheck(form_);
   });
   EXPECT_NE(before, Bytes());
   ASSERT_TRUE(Undo());

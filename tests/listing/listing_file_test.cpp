@@ -31,7 +31,7 @@ class ListingFileTest : public ::testing::Test {
 TEST_F(ListingFileTest, ReadsTheFileByteForByte) {
   ListingFile read;
   read.source = file_.source;
-  EXPECT_EQ(std::nullopt, ReadListingFile(read));
+  EXPECT_TRUE(ReadListingFile(read).ok());
   EXPECT_EQ(file_.bytes, read.bytes);
 }
 
@@ -40,10 +40,10 @@ TEST_F(ListingFileTest, AFileThatCannotBeReadIsNamedAndTheShownBytesStay) {
   read.bytes = "shown before";
   read.source.path = dir_.Path("GONE.TXT");
   EXPECT_EQ("Cannot read " + dir_.Path("GONE.TXT") + ": No such file or directory",
-            ReadListingFile(read));
+            ReadListingFile(read).error);
   read.source.path = dir_.str();
   read.source.plain_script = true;
-  EXPECT_EQ(dir_.str() + " is a folder, not a script file", ReadListingFile(read));
+  EXPECT_EQ(dir_.str() + " is a folder, not a script file", ReadListingFile(read).error);
   EXPECT_EQ("shown before", read.bytes);
 }
 

@@ -8,12 +8,6 @@ namespace {
 
 const std::string kEmpty;
 
-template <std::size_t N>
-void LoadFlags(std::array<bool, N>& controls, const std::array<int, N>& positions,
-               std::string_view flags) {
-  for (std::size_t i = 0; i < N; ++i) controls[i] = GetOptionFlag(flags, positions[i]);
-}
-
 }  // namespace
 
 void RecordHost::SaveTestSetAs() {
@@ -46,28 +40,24 @@ void RecordHost::SelectRow(int row) {
   // A header loads as no step: every control empty, the texts kept.
   const std::string_view record = IsHeaderRow(text) ? std::string_view() : text;
   const StepRecordView parts = DecodeStepRecord(record);
-  LoadFlags(call_, kCallFlagPositions, parts.flags);
-  LoadFlags(release_, kReleaseFlagPositions, parts.flags);
-  LoadFlags(meas_, kMeasFlagPositions, parts.flags);
-  LoadFlags(fail_, kFailFlagPositions, parts.flags);
-  two_slots_ = GetOptionFlag(parts.flags, kTxSlotFlagPosition);
+  const StepOptionFlags options = DecodeOptionFlags(parts.flags);
+  call_ = options.call;
+  release_ = options.release;
+  meas_ = options.meas;
+  fail_ = options.fail;
+  two_slots_ = options.two_tx_slots;
   bool any_call = false;
   for (bool c : call_) any_call = any_call || c;
   // The BCCH options count only with a connect option.
-  if (any_call) {
-    LoadFlags(bcch_, kBcchFlagPositions, parts.flags);
-  } else {
-    bcch_.fill(false);
-  }
+  bcch_ = options.bcch;
+  if (!any_call) bcch_.fill(false);
   name_ = parts.name;
   for (std::size_t i = 0; i < settings_.size(); ++i) settings_[i] = parts.settings[i];
   if (!record.empty()) texts_ = parts.texts;
   channel_rows_ = StepChannelRows(set_.system, bcch_, [this, row] {
     for (int r = row - 1; r >= 0; --r) {
-      const std::string_view flags = RecordFlags(RowText(r));
-      for (int i = 0; i < kBcchCount; ++i) {
-        if (GetOptionFlag(flags, kBcchFlagPositions[static_cast<std::size_t>(i)])) return i;
-      }
+      const int option = RecordBcchOption(RowText(r));
+      if (option >= 0) return option;
     }
     return -1;
   });

@@ -120,7 +120,9 @@ void TypeText(QWidget* box, const QString& text) {
   }
 }
 
-TEST_F(ListEditingTest, NameBoxesKeepOutTheRecordSeparators) {
+// The step name keeps out the record's separators; the test set name, the
+// rest of its file's first line, holds them.
+TEST_F(ListEditingTest, TheStepNameKeepsOutTheRecordSeparators) {
   ClickRow(1);
   QLineEdit* name = Steps().TestName();
   test::TypeInto(name, "Ab");
@@ -134,8 +136,11 @@ TEST_F(ListEditingTest, NameBoxesKeepOutTheRecordSeparators) {
   QLineEdit* set_name = window.TestSetName();
   test::TypeInto(set_name, "Set");
   TypeText(set_name, QString::fromUtf8("·•1"));
-  EXPECT_EQ("Set1", set_name->text());
-  EXPECT_EQ("Set1", window.form().set.name);
+  EXPECT_EQ(QString::fromUtf8("Set·•1"), set_name->text());
+  EXPECT_EQ(
+      "Set\xB7\x95"
+      "1",
+      window.form().set.name);
 }
 
 TEST_F(ListEditingTest, ClickOnAnotherRowWithAnInvalidSettingKeepsTheStep) {

@@ -2,6 +2,7 @@
 // click in the empty part of the list, the TCH power levels scrolled to the
 // first selected one, the Tab key's order and the tooltips.
 #include <QFont>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 
 #include "editor/option_rules.h"
 #include "main_window_fixture.h"
+#include "ui/common/qt_text.h"
 
 namespace t7366::ui {
 namespace {
@@ -150,6 +152,40 @@ TEST_F(StepFramesTest, EveryOptionAndSettingSaysWhatItDoes) {
     EXPECT_TRUE(tip.contains(QStringLiteral("%1 to %2 dBm")
                                  .arg(CurrentRfLevelMin(window.form()))
                                  .arg(CurrentRfLevelMax(window.form()))));
+  }
+}
+
+// Every option sits in the frame its table names, with the table's tooltip.
+TEST_F(StepFramesTest, EachOptionSitsInTheFrameOfItsTable) {
+  const auto widget = [this](StepOptionArray array, int i) -> QWidget* {
+    switch (array) {
+      case StepOptionArray::kCall:
+        return Steps().ChkCall(i);
+      case StepOptionArray::kRelease:
+        return Steps().ChkRelease(i);
+      case StepOptionArray::kFail:
+        return Steps().OptFail(i);
+      case StepOptionArray::kMeas:
+        return Steps().ChkMeas(i);
+      case StepOptionArray::kBcch:
+        return Steps().ChkBCCH(i);
+      case StepOptionArray::kULSlot:
+        break;
+    }
+    return Steps().OptULSlot(i);
+  };
+  for (StepOptionArray array : kStepOptionArrays) {
+    for (const OptionField& option : OptionsOf(array)) {
+      SCOPED_TRACE(std::string(option.key));
+      QWidget* control = widget(array, option.index);
+      ASSERT_NE(nullptr, control);
+      QWidget* frame = control->parentWidget();
+      while (frame != nullptr && qobject_cast<QGroupBox*>(frame) == nullptr) {
+        frame = frame->parentWidget();
+      }
+      EXPECT_EQ(Steps().Frame(option.frame), frame);
+      EXPECT_EQ(ToQt(option.tooltip), control->toolTip());
+    }
   }
 }
 

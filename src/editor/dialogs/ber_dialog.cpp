@@ -1,45 +1,35 @@
 #include "editor/dialogs/ber_dialog.h"
 
+#include "model/step_fields.h"
 #include "model/step_record.h"
+#include "model/text.h"
 
 namespace t7366::dialogs {
 namespace {
 
-// Field bases of the value kinds k (1 level, 2 first limit, 3 second limit):
-// index k + 3 in BER/FER mode, 3 - k in BLER mode.
-constexpr std::array<int, 7> kFieldBases = {90, 82, 74, 0, 40, 48, 56};
+// The dialog's box arrays, each kBerLevelCount boxes long but the last.
+constexpr std::array<std::string_view, 4> kBoxArrays = {"BERLevel", "BERLimit", "FERLimit",
+                                                        "BERFERsample"};
 
-int FieldBase(bool bler, int kind) {
-  return kFieldBases[static_cast<std::size_t>(bler ? 3 - kind : kind + 3)];
+StepDialog DialogOf(bool bler) {
+  return bler ? StepDialog::kBler : StepDialog::kBerFer;
 }
-
-constexpr float kLevelLow = -117;
 
 }  // namespace
 
 int BerBoxField(bool bler, int box) {
   if (box < 0 || box >= kBerBoxCount) return 0;
-  if (box < BerSampleBox(0)) {
-    const int kind = box / kBerLevelCount + 1;
-    return FieldBase(bler, kind) + box % kBerLevelCount;
-  }
-  const int s = box - BerSampleBox(0);
-  if (s == 0) return bler ? 68 : 67;
-  if (s == 2 && bler) return 72;
-  return 0;
+  const int array = box / kBerLevelCount;
+  return TextFieldOfBox(DialogOf(bler), kBoxArrays[static_cast<std::size_t>(array)],
+                        box - array * kBerLevelCount);
 }
 
 BoxRange BerBoxRange(const BerDialog& dialog, int box) {
-  if (box < BerLimitBox(0)) return {"###0.0", kLevelLow, dialog.level_high};
-  if (box < BerSampleBox(0)) return {"0.00", 0, 99.99f};
-  switch (box - BerSampleBox(0)) {
-    case 0:
-      return dialog.bler ? BoxRange{"0", 100, 5000} : BoxRange{"0", 500, 100000};
-    case 1:
-      return {"0", 1, 2};
-    default:
-      return {"0", 1, 4};
-  }
+  const TextFieldInfo field = DescribeTextField(BerBoxField(dialog.bler, box));
+  // The uplink slots box is stored in no field, and never shown.
+  if (field.family == nullptr) return {"0", 1, 2};
+  return RangeFor(field.family->range, field.family->model_limits, dialog.model_row,
+                  dialog.system_one);
 }
 
 BerDialog OpenBerDialog(std::string_view current_step_texts, const BerDialogInputs& inputs) {
@@ -49,7 +39,9 @@ BerDialog OpenBerDialog(std::string_view current_step_texts, const BerDialogInpu
   dialog.ok_caption = "OK";
   dialog.cancel_caption = "Cancel";
   dialog.decimal_separator = inputs.decimal_separator;
-  dialog.level_high = static_cast<float>(RfLevelMax(inputs.model_row, inputs.system_one));
+  dialog.model_row = inputs.model_row;
+  dialog.system_one = inputs.system_one;
+  dialog.step_name = inputs.step_name;
   for (int i = 0; i < kBerLevelCount; ++i) {
     const std::string n = std::to_string(i + 1);
     dialog.labels[static_cast<std::size_t>(BerLevelBox(i))] = "RF-Level-&" + n;
@@ -75,9 +67,14 @@ BerDialog OpenBerDialog(std::string_view current_step_texts, const BerDialogInpu
 
 DialogStep LeaveBerBox(BerDialog& dialog, int box) {
   if (dialog.closed || box < 0 || box >= kBerBoxCount) return {};
-  DialogBox& b = dialog.boxes[static_cast<std::size_t>(box)];
+  const auto i = static_cast<std::size_t>(box);
+  DialogBox& b = dialog.boxes[i];
   if (!b.visible) return {};
-  return CheckBoxRange(b.text, BerBoxRange(dialog, box), true, box, dialog.decimal_separator);
+  DialogStep step =
+      CheckBoxRange(b.text, BerBoxRange(dialog, box), true, box, dialog.decimal_separator);
+  SayWhichBox(step,
+              BoxOfStep(WithoutAccessKey(dialog.labels[i]), dialog.units[i], dialog.step_name));
+  return step;
 }
 
 DialogStep PressBerOk(BerDialog& dialog, int focused_box, std::string& current_step_texts) {

@@ -35,6 +35,7 @@ struct BerDialogInputs {
   int model_row = 0;       // TestSet.ListIndex
   bool system_one = true;  // OptSystem(1) chosen
   char decimal_separator = '.';
+  std::string step_name;  // TestName, for the messages
 };
 
 struct BerDialog {
@@ -45,9 +46,11 @@ struct BerDialog {
   std::array<std::string, kBerBoxCount> units;   // "dBm", "%", none
   std::string ok_caption;
   std::string cancel_caption;
-  float level_high = 0;  // RfLevelMax of the model and system
+  int model_row = 0;  // the levels' range is the model's and system's
+  bool system_one = true;
   bool closed = false;
   char decimal_separator = '.';
+  std::string step_name;
 };
 
 // The step text field of a box in the dialog's mode; 0 when it is not stored.

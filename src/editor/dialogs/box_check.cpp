@@ -25,4 +25,8 @@ DialogStep CheckBoxRange(std::string& text, const BoxRange& range, bool report, 
   return step;
 }
 
+void SayWhichBox(DialogStep& step, std::string about) {
+  if (step.message) step.message->informative_text = std::move(about);
+}
+
 }  // namespace t7366::dialogs

@@ -23,11 +23,7 @@ struct DialogBox {
 };
 
 // A numeric box's format and accepted range.
-struct BoxRange {
-  std::string_view format;
-  float low;
-  float high;
-};
+using BoxRange = NumberRange;
 
 // Colour of a highlighted box: cyan.
 inline constexpr int kHighlightRed = 0;
@@ -53,5 +49,9 @@ MessageBoxSpec OkMessage(std::string text);
 // and the focus goes back to `box_id`.
 DialogStep CheckBoxRange(std::string& text, const BoxRange& range, bool report, int box_id,
                          char decimal_separator);
+
+// Names the box a failed check's message is about, under the message
+// (BoxOfStep: "Level 5 +/- (dB) of step "Call""); nothing without a message.
+void SayWhichBox(DialogStep& step, std::string about);
 
 }  // namespace t7366::dialogs

@@ -1,51 +1,27 @@
 #include "editor/dialogs/limits_dialog.h"
 
+#include "model/step_fields.h"
 #include "model/step_record.h"
 
 namespace t7366::dialogs {
 namespace {
 
-constexpr int kTimingAdvanceLimit = 6;  // MSLimit(6)
+// A stored timing advance tolerance outside its range opens as this.
 constexpr std::string_view kTimingAdvanceDefault = "3.69";
 
-constexpr std::array<BoxRange, kMeasLimitCount> kMeasRanges = {{
-    {"0", 1, 10},
-    {"##0.0", 0, 100},
-    {"#0.0", 0, 25},
-    {"#####0", 0, 200000},
-    {"0", 0, 20},
-    {"0", 0, 10},
-    {"0.00", 0, 20},
-    {"0", 0, 7},
-}};
-
-constexpr std::array<std::string_view, kMeasLimitCount> kMeasLabels = {
-    "Avg. Count",    "Peak Vector",  "RMS Vector",   "Frequency",
-    "Burst Len +/-", "Rx-Level +/-", "Tim.Adv. +/-", "Rx-Quality <="};
-
-// "\xB5" is the micro sign.
-constexpr std::array<std::string_view, kMeasLimitCount> kMeasUnits = {"",      "deg", "deg",   "Hz",
-                                                                      "\xB5s", "dB",  "\xB5s", ""};
-
-// ChkMeas option -> the MSLimit box it is limited by.
+// ChkMeas option -> the field of the limit it is measured against.
 struct MeasHighlight {
   int meas_option;
-  int limit;
+  int field;
 };
-constexpr std::array<MeasHighlight, 7> kMeasHighlights = {{{kRmsVector, 2},
-                                                           {kPeakVector, 1},
-                                                           {kFrequency, 3},
-                                                           {kBurstLen, 4},
-                                                           {kRxLevel, 5},
-                                                           {kRxQual, 7},
-                                                           {kTimingAdvance, 6}}};
-
-std::string PowerLabel(int j) {
-  const int level = TchRowToNumber(j);
-  // Levels 10 and 11 have no blank before "+/-".
-  const std::string_view gap = (level == 10 || level == 11) ? "" : " ";
-  return "Level " + std::to_string(level) + std::string(gap) + "+/-";
-}
+constexpr std::array<MeasHighlight, 7> kMeasHighlights = {
+    {{kRmsVector, kRmsVectorLimitField},
+     {kPeakVector, kPeakVectorLimitField},
+     {kFrequency, kFrequencyLimitField},
+     {kBurstLen, kBurstLenToleranceField},
+     {kRxLevel, kRxLevelToleranceField},
+     {kRxQual, kRxQualLimitField},
+     {kTimingAdvance, kTimingAdvanceToleranceField}}};
 
 void StoreAll(const LimitsDialog& dialog, std::string& texts) {
   for (int box = 0; box < kLimitBoxCount; ++box) {
@@ -66,14 +42,14 @@ void EndForm(LimitsDialog& dialog, DialogStep& step, std::string& texts) {
 }  // namespace
 
 BoxRange LimitBoxRange(int box) {
-  if (box < kPowerLimitCount) return {"0.0", 0, 6};
-  return kMeasRanges[static_cast<std::size_t>(box - kPowerLimitCount)];
+  const TextFieldInfo field = DescribeTextField(LimitBoxField(box));
+  return field.family != nullptr ? field.family->range : BoxRange{};
 }
 
 int LimitBoxField(int box) {
-  if (box < 20) return box + 10;
-  if (box < kPowerLimitCount) return box - 20 + 64;
-  return box - kPowerLimitCount + 30;
+  if (box < 0 || box >= kLimitBoxCount) return 0;
+  if (box < kPowerLimitCount) return TextFieldOfBox(StepDialog::kLimits, "PLLimit", box);
+  return TextFieldOfBox(StepDialog::kLimits, "MSLimit", box - kPowerLimitCount);
 }
 
 LimitsDialog OpenLimitsDialog(std::string_view current_step_texts,
@@ -85,23 +61,20 @@ LimitsDialog OpenLimitsDialog(std::string_view current_step_texts,
   dialog.ok_caption = "OK";
   dialog.cancel_caption = "Cancel";
   dialog.decimal_separator = inputs.decimal_separator;
-  for (int j = 0; j < kPowerLimitCount; ++j) {
-    const auto i = static_cast<std::size_t>(j);
-    dialog.labels[i] = PowerLabel(j);
-    dialog.units[i] = "dB";
-    dialog.boxes[i].highlighted = inputs.power_level_selected[i];
-  }
-  for (int k = 0; k < kMeasLimitCount; ++k) {
-    const auto i = static_cast<std::size_t>(MeasLimitBox(k));
-    dialog.labels[i] = kMeasLabels[static_cast<std::size_t>(k)];
-    dialog.units[i] = kMeasUnits[static_cast<std::size_t>(k)];
-  }
+  dialog.step_name = inputs.step_name;
   for (int box = 0; box < kLimitBoxCount; ++box) {
-    dialog.boxes[static_cast<std::size_t>(box)].text =
-        GetStepText(current_step_texts, LimitBoxField(box));
+    const auto i = static_cast<std::size_t>(box);
+    const TextFieldInfo field = DescribeTextField(LimitBoxField(box));
+    dialog.labels[i] = field.label;
+    dialog.units[i] = field.family->unit;
+    dialog.boxes[i].text = GetStepText(current_step_texts, field.number);
+  }
+  for (int j = 0; j < kPowerLimitCount; ++j) {
+    dialog.boxes[static_cast<std::size_t>(j)].highlighted =
+        inputs.power_level_selected[static_cast<std::size_t>(j)];
   }
   // A stored timing advance tolerance outside its range opens as 3.69.
-  const int ta = MeasLimitBox(kTimingAdvanceLimit);
+  const int ta = MeasLimitBox(DescribeTextField(kTimingAdvanceToleranceField).box);
   std::string& ta_text = dialog.boxes[static_cast<std::size_t>(ta)].text;
   if (CheckBoxRange(ta_text, LimitBoxRange(ta), false, ta, dialog.decimal_separator).result !=
       kInRange) {
@@ -109,7 +82,8 @@ LimitsDialog OpenLimitsDialog(std::string_view current_step_texts,
   }
   for (const MeasHighlight& h : kMeasHighlights) {
     if (inputs.meas_checked[static_cast<std::size_t>(h.meas_option)]) {
-      dialog.boxes[static_cast<std::size_t>(MeasLimitBox(h.limit))].highlighted = true;
+      const int box = MeasLimitBox(DescribeTextField(h.field).box);
+      dialog.boxes[static_cast<std::size_t>(box)].highlighted = true;
     }
   }
   return dialog;
@@ -117,8 +91,10 @@ LimitsDialog OpenLimitsDialog(std::string_view current_step_texts,
 
 DialogStep LeaveLimitBox(LimitsDialog& dialog, int box, std::string& current_step_texts) {
   if (dialog.closed || box < 0 || box >= kLimitBoxCount) return {};
-  DialogStep step = CheckBoxRange(dialog.boxes[static_cast<std::size_t>(box)].text,
-                                  LimitBoxRange(box), true, box, dialog.decimal_separator);
+  const auto i = static_cast<std::size_t>(box);
+  DialogStep step =
+      CheckBoxRange(dialog.boxes[i].text, LimitBoxRange(box), true, box, dialog.decimal_separator);
+  SayWhichBox(step, BoxOfStep(dialog.labels[i], dialog.units[i], dialog.step_name));
   EndForm(dialog, step, current_step_texts);
   return step;
 }

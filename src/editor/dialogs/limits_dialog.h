@@ -28,6 +28,7 @@ struct LimitsDialogInputs {
   std::array<bool, kPowerLimitCount> power_level_selected{};  // TCHList(kTchPowerLevels) rows
   std::array<bool, kMeasCount> meas_checked{};                // ChkMeas
   char decimal_separator = '.';
+  std::string step_name;  // TestName, for the messages
 };
 
 struct LimitsDialog {
@@ -42,6 +43,7 @@ struct LimitsDialog {
   bool ok_pending = false;
   bool closed = false;
   char decimal_separator = '.';
+  std::string step_name;
 };
 
 // The format and range of a box.

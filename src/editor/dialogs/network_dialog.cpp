@@ -1,9 +1,12 @@
 #include "editor/dialogs/network_dialog.h"
 
+#include <utility>
+
 namespace t7366::dialogs {
 
-NetworkDialog OpenNetworkDialog(int mcc, int mnc) {
+NetworkDialog OpenNetworkDialog(int mcc, int mnc, std::string test_set_name) {
   NetworkDialog dialog;
+  dialog.test_set_name = std::move(test_set_name);
   dialog.title = "Network Parameter";
   dialog.labels = {"MCC", "MNC"};
   dialog.ok_caption = "OK";
@@ -26,8 +29,13 @@ DialogStep PressNetworkOk(NetworkDialog& dialog, int& mcc, int& mnc) {
   const std::optional<int> new_mnc = ReadNetworkCode(dialog.boxes[kMncBox].text, kMncMax);
   if (!new_mcc || !new_mnc) {
     step.result = kNotANumber;
+    const int box = new_mcc ? kMncBox : kMccBox;
     step.message = OkMessage(RangeMessage(0, new_mcc ? kMncMax : kMccMax));
-    step.focus_box = new_mcc ? kMncBox : kMccBox;
+    step.message->informative_text =
+        dialog.labels[static_cast<std::size_t>(box)] +
+        (dialog.test_set_name.empty() ? " of the test set"
+                                      : " of test set \"" + dialog.test_set_name + "\"");
+    step.focus_box = box;
     return step;
   }
   mcc = *new_mcc;

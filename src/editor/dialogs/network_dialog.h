@@ -26,10 +26,11 @@ struct NetworkDialog {
   std::string ok_caption;
   std::string cancel_caption;
   bool closed = false;
+  std::string test_set_name;  // for the messages
 };
 
 // Opening: MCC with three digits, MNC with at least two.
-NetworkDialog OpenNetworkDialog(int mcc, int mnc);
+NetworkDialog OpenNetworkDialog(int mcc, int mnc, std::string test_set_name = {});
 
 // A code as OK reads it: the leading number of the text rounded half to
 // even; nullopt when it lies outside 0..max.
@@ -37,8 +38,8 @@ std::optional<int> ReadNetworkCode(std::string_view text, int max);
 
 // OK: both codes are read; when both fit they are stored and the dialog
 // closes, else the first box that does not fit gets its range message
-// ("Insert Value between 0 and 999", "... 0 and 99") and the focus, and
-// nothing is stored.
+// ("Insert Value between 0 and 999", "... 0 and 99", naming the code and the
+// test set under it) and the focus, and nothing is stored.
 DialogStep PressNetworkOk(NetworkDialog& dialog, int& mcc, int& mnc);
 
 // Cancel: the codes stay as they were.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/window_indexes.h"
+#include "model/step_fields.h"
 #include "model/step_record.h"
 #include "model/text.h"
 
@@ -37,20 +38,32 @@ struct CallRow {
 };
 constexpr std::array<CallRow, 9> kCallRows = {{
     {kVgcsCallFromBase,
-     {"Call from VGCS Base", kCallProcedure, 69, 70, TextKind::kVgcsBase, "", kTextLimit}},
-    {kCallFromBase, {"Call from Base", kCallProcedure, 4, 0, TextKind::kPlain, "", kTextLimit}},
-    {kGprsAttach, {"GPRS Attach", kCallProcedure, 73, 0, TextKind::kPlain, "", kTextLimit}},
+     {"Call from VGCS Base", kCallProcedure, kVgcsBaseTextField, kVgcsGroupField,
+      TextKind::kVgcsBase, "", kTextLimit}},
+    {kCallFromBase,
+     {"Call from Base", kCallProcedure, kCallFromBaseTextField, kNoTextField, TextKind::kPlain, "",
+      kTextLimit}},
+    {kGprsAttach,
+     {"GPRS Attach", kCallProcedure, kGprsAttachTextField, kNoTextField, TextKind::kPlain, "",
+      kTextLimit}},
     {kDataCallFromBase,
-     {"Data Call from Base", kCallProcedure, 1, 0, TextKind::kPlain, "", kTextLimit}},
+     {"Data Call from Base", kCallProcedure, kConnectTextField, kNoTextField, TextKind::kPlain, "",
+      kTextLimit}},
     {kDataCallFromMobile,
-     {"Data Call from Mobile", kCallProcedure, 1, 0, TextKind::kPlain, kDialHint, kTextLimit}},
+     {"Data Call from Mobile", kCallProcedure, kConnectTextField, kNoTextField, TextKind::kPlain,
+      kDialHint, kTextLimit}},
     {kVgcsCallFromMobile,
-     {"VGCS Call from Mobile", kCallProcedure, 1, 0, TextKind::kPlain, kDialHint, kTextLimit}},
+     {"VGCS Call from Mobile", kCallProcedure, kConnectTextField, kNoTextField, TextKind::kPlain,
+      kDialHint, kTextLimit}},
     {kSmsCallFromBase,
-     {"SMS Call from Base", kSmsProcedure, 98, 99, TextKind::kSmsBase, kSmsHint, kSmsTextLimit}},
+     {"SMS Call from Base", kSmsProcedure, kSmsBaseTextField, kSmsBaseAttributesField,
+      TextKind::kSmsBase, kSmsHint, kSmsTextLimit}},
     {kSmsCallFromMobile,
-     {"SMS Call from Mobile", kSmsProcedure, 100, 0, TextKind::kPlain, kSmsHint, kSmsTextLimit}},
-    {-1, {"Call from Mobile", kCallProcedure, 1, 0, TextKind::kPlain, kDialHint, kTextLimit}},
+     {"SMS Call from Mobile", kSmsProcedure, kSmsMobileTextField, kNoTextField, TextKind::kPlain,
+      kSmsHint, kSmsTextLimit}},
+    {-1,
+     {"Call from Mobile", kCallProcedure, kConnectTextField, kNoTextField, TextKind::kPlain,
+      kDialHint, kTextLimit}},
 }};
 
 std::optional<ContextRow> FindContext(const TextDialogInputs& inputs) {
@@ -61,16 +74,30 @@ std::optional<ContextRow> FindContext(const TextDialogInputs& inputs) {
       }
       return std::nullopt;
     case kBtnReleaseText:
-      return ContextRow{
-          "Release from Mobile", "Release Procedure", 2, 0, TextKind::kPlain, "", kTextLimit};
+      return ContextRow{"Release from Mobile",
+                        "Release Procedure",
+                        kReleaseTextField,
+                        kNoTextField,
+                        TextKind::kPlain,
+                        "",
+                        kTextLimit};
     case kBtnAudioText:
-      return ContextRow{"Audio Loopback", "Audio Loop Procedure", 3, 5, TextKind::kAudioLoop, "",
+      return ContextRow{"Audio Loopback",
+                        "Audio Loop Procedure",
+                        kAudioLoopTextField,
+                        kAudioLoopSoftkeysField,
+                        TextKind::kAudioLoop,
+                        "",
                         kTextLimit};
     case kBtnQuestionText:
-      return ContextRow{"Question", "General Indication", 6, 7, TextKind::kQuestion, "",
+      return ContextRow{"Question",          "General Indication",
+                        kQuestionTextField,  kQuestionAttributesField,
+                        TextKind::kQuestion, "",
                         kTextLimit};
     case kBtnInputText:
-      return ContextRow{"Input", "Input Box", 8, 9, TextKind::kInputBox, "", kTextLimit};
+      return ContextRow{
+          "Input", "Input Box", kInputTextField, kInputAttributesField, TextKind::kInputBox,
+          "",      kTextLimit};
     default:
       return std::nullopt;
   }
@@ -78,15 +105,15 @@ std::optional<ContextRow> FindContext(const TextDialogInputs& inputs) {
 
 TextKind KindOf(const TextDialog& dialog) {
   switch (dialog.main_field) {
-    case 3:
+    case kAudioLoopTextField:
       return TextKind::kAudioLoop;
-    case 6:
+    case kQuestionTextField:
       return TextKind::kQuestion;
-    case 8:
+    case kInputTextField:
       return TextKind::kInputBox;
-    case 69:
+    case kVgcsBaseTextField:
       return TextKind::kVgcsBase;
-    case 98:
+    case kSmsBaseTextField:
       return TextKind::kSmsBase;
     default:
       return TextKind::kPlain;
@@ -237,6 +264,7 @@ std::optional<TextDialog> OpenTextDialog(std::string_view current_step_texts,
   dialog.attribute_field = context->attribute_field;
   dialog.hint = context->hint;
   dialog.decimal_separator = inputs.decimal_separator;
+  dialog.step_name = inputs.step_name;
   dialog.ok_caption = "OK";
   dialog.cancel_caption = "Cancel";
   dialog.input_frame_caption = "Input";
@@ -274,7 +302,7 @@ std::optional<TextDialog> OpenTextDialog(std::string_view current_step_texts,
     dialog.boxes[kSubjectBox].text = main_text.substr(0, bar);
     dialog.boxes[kMultiLineBox].text = StoredToText(std::string_view(main_text).substr(bar + 1));
   }
-  if (dialog.attribute_field > 0) {
+  if (dialog.attribute_field != kNoTextField) {
     const std::vector<int> slots = AttributeSlots(kind);
     const std::vector<std::string> parts =
         SplitAttributes(GetStepText(current_step_texts, dialog.attribute_field), slots.size());
@@ -340,10 +368,11 @@ std::string EditTextBox(TextDialog& dialog, int box, std::string_view old_text,
   return result;
 }
 
-DialogStep LeaveTextBox(TextDialog& dialog, int box) {
-  if (dialog.closed || box < 0 || box >= kTextBoxCount) return {};
+namespace {
+
+// The numeric check of a box of the context, with its message.
+DialogStep CheckTextBox(TextDialog& dialog, int box) {
   DialogBox& target = dialog.boxes[static_cast<std::size_t>(box)];
-  if (!target.visible) return {};
   const TextKind kind = KindOf(dialog);
   const char sep = dialog.decimal_separator;
   if (kind == TextKind::kVgcsBase) {
@@ -365,6 +394,25 @@ DialogStep LeaveTextBox(TextDialog& dialog, int box) {
   return CheckBoxRange(target.text, {"0", 0, 65535}, true, box, sep);
 }
 
+// A label as a message names its box: "Listener:" is "Listener".
+std::string BoxName(std::string_view label) {
+  std::string name = WithoutAccessKey(label);
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+DialogStep LeaveTextBox(TextDialog& dialog, int box) {
+  if (dialog.closed || box < 0 || box >= kTextBoxCount) return {};
+  if (!dialog.boxes[static_cast<std::size_t>(box)].visible) return {};
+  DialogStep step = CheckTextBox(dialog, box);
+  // "ID (Question) of step "Call"": the box, in brackets the text it belongs to.
+  SayWhichBox(step, BoxOfStep(BoxName(dialog.labels[static_cast<std::size_t>(box)]), dialog.title,
+                              dialog.step_name));
+  return step;
+}
+
 DialogStep PressTextOk(TextDialog& dialog, int focused_box, std::string& current_step_texts) {
   if (dialog.closed) return {};
   if (focused_box >= 0) {
@@ -376,7 +424,7 @@ DialogStep PressTextOk(TextDialog& dialog, int focused_box, std::string& current
                           TextToStored(dialog.boxes[kMultiLineBox].text);
   ReplaceDoubleQuotes(main_text);
   SetStepText(current_step_texts, dialog.main_field, main_text);
-  if (dialog.attribute_field > 0) {
+  if (dialog.attribute_field != kNoTextField) {
     std::string attributes = AttributeText(dialog, kind);
     ReplaceDoubleQuotes(attributes);
     SetStepText(current_step_texts, dialog.attribute_field, attributes);
@@ -408,8 +456,8 @@ TextDialogInputs SampleTextInputs() {
 
 std::string SampleTextTexts() {
   std::string texts;
-  SetStepText(texts, 6, "DISPLAY|Is the display readable?|\nPress a softkey.");
-  SetStepText(texts, 7, "FAIL|PASS|3|");
+  SetStepText(texts, kQuestionTextField, "DISPLAY|Is the display readable?|\nPress a softkey.");
+  SetStepText(texts, kQuestionAttributesField, "FAIL|PASS|3|");
   return texts;
 }
 

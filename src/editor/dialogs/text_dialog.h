@@ -20,15 +20,12 @@ inline constexpr int kTextLabelCount = 10;  // Label(0..9); 6..8 unused
 inline constexpr std::size_t kStepTextCapacity = 900;
 inline constexpr std::size_t kCapacityWarning = 80;
 
-// Field of the VGCS listener box, which the VGCS call priority field cannot
-// hold (its reader takes everything after the group ID as the priority).
-inline constexpr int kVgcsListenerField = 71;
-
 // What the main window hands over.
 struct TextDialogInputs {
   int text_context = 0;  // TextContext: the TextButton that opened the dialog
   std::array<bool, kCallCount> call_checked{};  // ChkCall
   char decimal_separator = '.';
+  std::string step_name;  // TestName, for the messages
 };
 
 struct TextDialog {
@@ -45,10 +42,11 @@ struct TextDialog {
   std::string ok_caption;
   std::string cancel_caption;
   int main_field = 0;                              // TextContext while open
-  int attribute_field = 0;                         // 0: none
+  int attribute_field = 0;                         // kNoTextField: none
   std::optional<MessageBoxSpec> capacity_message;  // to show on opening
   bool closed = false;
   char decimal_separator = '.';
+  std::string step_name;
 };
 
 // Opening for a context; nullopt when the context is none of 1, 2, 3, 6, 8.

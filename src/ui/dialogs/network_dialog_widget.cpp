@@ -9,10 +9,11 @@
 
 namespace t7366::ui {
 
-std::unique_ptr<QDialog> MakeNetworkDialog(QWidget* parent, int& network_mcc, int& network_mnc) {
+std::unique_ptr<QDialog> MakeNetworkDialog(QWidget* parent, int& network_mcc, int& network_mnc,
+                                           const std::string& test_set_name) {
   auto window = std::make_unique<BoxDialog>(parent);
   auto logic = std::make_shared<dialogs::NetworkDialog>(
-      dialogs::OpenNetworkDialog(network_mcc, network_mnc));
+      dialogs::OpenNetworkDialog(network_mcc, network_mnc, test_set_name));
   BoxDialog* w = window.get();
   dialogs::NetworkDialog* d = logic.get();
   w->setWindowTitle(ToQt(d->title));
@@ -42,8 +43,10 @@ std::unique_ptr<QDialog> MakeNetworkDialog(QWidget* parent, int& network_mcc, in
   return window;
 }
 
-bool ShowNetworkDialog(QWidget* parent, int& network_mcc, int& network_mnc) {
-  const std::unique_ptr<QDialog> dialog = MakeNetworkDialog(parent, network_mcc, network_mnc);
+bool ShowNetworkDialog(QWidget* parent, int& network_mcc, int& network_mnc,
+                       const std::string& test_set_name) {
+  const std::unique_ptr<QDialog> dialog =
+      MakeNetworkDialog(parent, network_mcc, network_mnc, test_set_name);
   return dialog->exec() == QDialog::Accepted;
 }
 

@@ -25,9 +25,12 @@ std::unique_ptr<QDialog> MakeLimitsDialog(QWidget* parent,
                                           const dialogs::LimitsDialogInputs& inputs,
                                           std::string& current_step_texts);
 
-// "Network Parameter": the test set's MCC and MNC.
-bool ShowNetworkDialog(QWidget* parent, int& network_mcc, int& network_mnc);
-std::unique_ptr<QDialog> MakeNetworkDialog(QWidget* parent, int& network_mcc, int& network_mnc);
+// "Network Parameter": the test set's MCC and MNC (the test set's name is
+// for the messages).
+bool ShowNetworkDialog(QWidget* parent, int& network_mcc, int& network_mnc,
+                       const std::string& test_set_name = {});
+std::unique_ptr<QDialog> MakeNetworkDialog(QWidget* parent, int& network_mcc, int& network_mnc,
+                                           const std::string& test_set_name = {});
 
 // The text entry dialog for TextContext (1, 2, 3, 6 or 8). Shows the
 // capacity message first when little room is left. Returns false without

@@ -336,10 +336,10 @@ ListingWindow* ListingWindow::Show(UiServices& services, QWidget* owner,
   ListingWindow* window = Find(ToQt(source.path));
   const bool fresh = window == nullptr;
   if (fresh) window = new ListingWindow(services, owner);
-  if (std::optional<std::string> error = window->Load(source)) {
+  if (FileResult loaded = window->Load(source); !loaded.ok()) {
     if (fresh) window->deleteLater();
     MessageBoxSpec box;
-    box.text = std::move(*error);
+    box.text = std::move(*loaded.error);
     services.ShowMessage(box);
     return fresh ? nullptr : window;
   }
@@ -350,14 +350,14 @@ ListingWindow* ListingWindow::Show(UiServices& services, QWidget* owner,
   return window;
 }
 
-std::optional<std::string> ListingWindow::Load(const ListingSource& source) {
+FileResult ListingWindow::Load(const ListingSource& source) {
   ListingFile read;
   read.source = source;
   // A compile names the file as the test set was named, maybe relative to
   // the folder the program started in; the desktop's viewer and the file
   // dialog need the whole path.
   read.source.path = FromQt(QFileInfo(ToQt(source.path)).absoluteFilePath());
-  if (std::optional<std::string> error = ReadListingFile(read)) return error;
+  if (FileResult result = ReadListingFile(read); !result.ok()) return result;
   const QString text = ToQt(read.bytes);
   file_ = std::move(read);
   const QString path = ToQt(file_.source.path);

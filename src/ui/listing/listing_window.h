@@ -60,7 +60,7 @@ class ListingWindow : public QMainWindow {
 
   // Reads the file of `source` and shows it; the message when it cannot be
   // read, and the window then keeps what it showed.
-  std::optional<std::string> Load(const ListingSource& source);
+  FileResult Load(const ListingSource& source);
 
   // Finds the find box's text from the current match on, forward or back,
   // going round the end of the text; selects and highlights the match.

@@ -56,7 +56,6 @@
 #include "ui/download/serial_ports.h"
 #include "ui/help/guide_window.h"
 #include "ui/help/help_topics.h"
-#include "ui/main/name_validator.h"
 #include "ui/main/problems_panel.h"
 #include "ui/main/recovery_files.h"
 #include "ui/main/step_clipboard.h"
@@ -506,7 +505,6 @@ void MainWindow::BuildControls() {
   auto* top = new QHBoxLayout;
   test_set_name_ = new QLineEdit(central);
   test_set_name_->setObjectName(QStringLiteral("TestSetName"));
-  test_set_name_->setValidator(new NameValidator(test_set_name_));
   label_main_[kLabelTestSetName] = new QLabel(central);
   label_main_[kLabelTestSetName]->setBuddy(test_set_name_);
   test_set_ = new QComboBox(central);
@@ -659,7 +657,7 @@ void MainWindow::WatchKeys() {
   focus_filter_->leave = [this](int i, QWidget*) {
     if (rendering_) return;
     Act("Edit Step Settings", [&] {
-      if (TxtSetting_LostFocus(form_, i)) SettingPassedCheck(form_);
+      if (TxtSetting_LostFocus(form_, i) == SettingCheck::kValid) SettingPassedCheck(form_);
     });
   };
 }

@@ -1,7 +1,7 @@
-// Keeps the middle dot and the bullet out of a name box (the test set's and
-// the step's) as the user types or pastes, with the cursor where it was:
-// the editor drops them from the names (SetTestName, SetTestSetName), and
-// the box shows what the editor keeps.
+// Keeps the middle dot and the bullet out of the step name's box as the
+// user types or pastes, with the cursor where it was: the editor drops them
+// from the step name (SetTestName), and the box shows what the editor keeps.
+// (The test set name holds them safely.)
 #pragma once
 
 #include <QValidator>

@@ -107,7 +107,7 @@ void QtUiServices::OpenLimitsDialog() {
 void QtUiServices::OpenNetworkParameterDialog() {
   if (window_ == nullptr) return;
   MainForm& form = window_->form();
-  ShowNetworkDialog(window_, form.set.mcc, form.set.mnc);
+  ShowNetworkDialog(window_, form.set.mcc, form.set.mnc, form.set.name);
 }
 
 void QtUiServices::OpenTextDialog() {
@@ -136,6 +136,10 @@ void QtUiServices::StartDownload(const std::string& script_path, int com_port, i
   const DownloadReport report = DownloadScript(window_, Ports(), script_path, com_port, baud_rate);
   if (comm_window_ && comm_window_->isVisible()) comm_window_->Note(report.message);
   if (busy) QGuiApplication::restoreOverrideCursor();
+}
+
+std::string QtUiServices::DownloadPortText(int com_port, int baud_rate) {
+  return PortLabel(Ports().Resolve(com_port).port) + " at " + std::to_string(baud_rate) + " baud";
 }
 
 void QtUiServices::OpenCommWindow() {

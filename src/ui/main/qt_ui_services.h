@@ -47,6 +47,7 @@ class QtUiServices : public UiServices {
   void OpenTextDialog() override;
   void OpenBerDialog() override;
   void StartDownload(const std::string& script_path, int com_port, int baud_rate) override;
+  std::string DownloadPortText(int com_port, int baud_rate) override;
   void OpenCommWindow() override;
   void CloseMainWindow() override;
 

@@ -24,7 +24,9 @@
 namespace t7366::ui {
 namespace {
 
-// The rows of the measurements frame, top to bottom.
+// The rows of the measurements frame, top to bottom: the options whose
+// frame is the measurements (model/step_options.h), in the order the frame
+// reads.
 constexpr int kMeasurementRows[] = {kPowerLevel,    kRmsVector, kPeakVector,  kFrequency,
                                     kBurstLen,      kRxLevel,   kRxQual,      kPowerTimeTemplate,
                                     kBerFer,        kAudioLoop, kAudioLoopFr, kAudioLoopEfr,
@@ -107,13 +109,6 @@ void KeepOneTabStop(const Buttons& buttons) {
     const Qt::FocusPolicy policy = button == stop ? Qt::StrongFocus : Qt::ClickFocus;
     if (button->focusPolicy() != policy) button->setFocusPolicy(policy);
   }
-}
-
-bool IsChecked(const CheckBox& box) {
-  return box.value != 0;
-}
-bool IsChecked(const OptionButton& button) {
-  return button.value;
 }
 
 template <typename Widgets, typename Controls>
@@ -306,12 +301,19 @@ void StepFrames::BuildMeasurements() {
 void StepFrames::BuildUserQueries() {
   QGroupBox* frame = frame_[kFrameUserQueries];
   auto* layout = new QGridLayout(frame);
-  layout->addWidget(MakeCheck(frame, chk_meas_[kQuestionBox]), 0, 0);
-  layout->addWidget(MakeButton(frame, btn_text_[kBtnQuestionText]), 0, 1);
-  layout->addWidget(MakeCheck(frame, chk_meas_[kInputBox]), 1, 0);
-  layout->addWidget(MakeButton(frame, btn_text_[kBtnInputText]), 1, 1);
-  layout->addWidget(MakeCheck(frame, chk_meas_[kInfo]), 2, 0);
-  layout->setRowStretch(3, 1);
+  int row = 0;
+  for (const OptionField& option : kMeasOptions) {
+    if (option.frame != kFrameUserQueries) continue;
+    layout->addWidget(MakeCheck(frame, chk_meas_[Slot(option.index)]), row, 0);
+    if (option.index == kQuestionBox) {
+      layout->addWidget(MakeButton(frame, btn_text_[kBtnQuestionText]), row, 1);
+    }
+    if (option.index == kInputBox) {
+      layout->addWidget(MakeButton(frame, btn_text_[kBtnInputText]), row, 1);
+    }
+    ++row;
+  }
+  layout->setRowStretch(row, 1);
 }
 
 void StepFrames::BuildOnFail() {
