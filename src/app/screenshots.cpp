@@ -1,9 +1,10 @@
 // Saves pictures of the main window with a loaded step, with several steps
 // chosen and the find bar open, the same window after a check that found
-// problems, the Standard Tests and Edit menus, a compile error and the
-// download question, the compare window, each dialog, the listing window
-// with its print preview and the user guide's window, for the README and
-// the user guide.
+// problems, the Standard Tests and Edit menus, the recovery question of a
+// start after a crash, a compile error and the download question, the
+// compare window, each dialog, the listing window (stopped at an error, and
+// whole) with its print preview and the user guide's window, for the README
+// and the user guide.
 // Usage: t7366-screenshots OUTPUT_DIR EXAMPLES_DIR [DEVICE]
 // Under a window manager the window pictures show the whole window with its
 // frame, as it opens on this screen, named by the screen's size
@@ -40,6 +41,7 @@
 #include "editor/compare_commands.h"
 #include "editor/main_form.h"
 #include "editor/menu_commands.h"
+#include "editor/recovery.h"
 #include "editor/window_indexes.h"
 #include "ui/common/qt_text.h"
 #include "ui/compare/compare_window.h"
@@ -51,6 +53,7 @@
 #include "ui/help/guide_window.h"
 #include "ui/listing/listing_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/recovery_files.h"
 #include "ui/main/step_find_bar.h"
 
 namespace {
@@ -116,18 +119,34 @@ bool SaveWindowWithMenu(QMainWindow& window, const QString& title, const QString
   return Report(!shot.isNull() && shot.save(path), path);
 }
 
-// Saves the message box that the next command opens, then answers it with
-// `button`.
+// Saves the message box that the next command opens (unless `path` is
+// empty), then answers it with `button`.
 void SaveNextBox(const QString& path, QMessageBox::StandardButton button, bool& ok) {
   QTimer::singleShot(300, [path, button, &ok] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) {
-      ok = Report(false, path);
+      ok = Report(false, path.isEmpty() ? QStringLiteral("(the answer to a question)") : path);
       return;
     }
-    ok = SaveWindow(*box, path) && ok;
+    if (!path.isEmpty()) ok = SaveWindow(*box, path) && ok;
     if (QAbstractButton* answer = box->button(button)) answer->click();
   });
+}
+
+// Leaves `set` in the recovery folder as a program killed with unsaved
+// changes to /home/tech/plans/CABLE_AIR.CFG leaves it, so that the window's
+// start offers it.
+bool LeaveUnsavedWork(const QString& set) {
+  const QString folder = t7366::ui::RecoveryFiles::Folder();
+  const std::string note =
+      t7366::SerializeRecoveryNote({"/home/tech/plans/CABLE_AIR.CFG", "Final Cable Check"});
+  QFile note_file(folder + QStringLiteral("/gone.note"));
+  const bool ok = QDir().mkpath(folder) && QFile::copy(set, folder + QStringLiteral("/gone.CFG")) &&
+                  note_file.open(QIODevice::WriteOnly) &&
+                  note_file.write(note.data(), static_cast<qint64>(note.size())) ==
+                      static_cast<qint64>(note.size());
+  if (!ok) std::fprintf(stderr, "could not leave unsaved work in %s\n", qPrintable(folder));
+  return ok;
 }
 
 void Wait(int milliseconds) {
@@ -231,19 +250,27 @@ int main(int argc, char** argv) {
     QFile::copy(examples.filePath(name), QDir(work.path()).filePath(name));
   }
   QDir::setCurrent(work.path());
+  const QString listing_file = QDir(work.path()).filePath(QStringLiteral("CABLE_AIR.TXT"));
+
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+  // The menus and boxes are pictured once, at the first screen size.
+  const bool first_size = screen.width() == 1024;
+  bool ok = true;
 
   t7366::ui::MainWindow window;
   window.form().AboutShown = true;  // no About box over the picture
+  if (first_size) {
+    // The start after a crash asks about the work left; No discards it.
+    ok = LeaveUnsavedWork(QStringLiteral("CABLE_AIR.CFG"));
+    SaveNextBox(out + "/recovery-offer.png", QMessageBox::No, ok);
+  }
   window.Start("CABLE_AIR.CFG", t7366::ui::FromQt(QDir::currentPath()));
   t7366::MainForm& form = window.form();
   t7366::SetTestListIndex(form, 1);
   window.Render();
   window.show();
-  const QSize screen = window.screen()->size();
-  const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
-  bool ok = SaveWindow(window, out + "/main-window-" + size + ".png");
-  // The menu and boxes are pictured once, at the first screen size.
-  const bool first_size = screen.width() == 1024;
+  ok = SaveWindow(window, out + "/main-window-" + size + ".png") && ok;
   if (first_size) {
     ok = SaveWindowWithMenu(window, QStringLiteral("&Standard Tests"),
                             out + "/standard-tests-menu.png") &&
@@ -285,6 +312,22 @@ int main(int argc, char** argv) {
   t7366::SetCheck(form, t7366::CheckArray::kRelease, t7366::kReleaseFromMobile, 1);
   window.Render();
   if (first_size) {
+    // The CABLE group left without its release: "&Print" stopped at that
+    // error leaves the listing without the AIR group, and its window says so.
+    constexpr int kCableRelease = 3;  // the example's "Release from Base"
+    const auto cable_release = [&](int value) {
+      t7366::SetTestListIndex(form, kCableRelease);
+      t7366::SetCheck(form, t7366::CheckArray::kRelease, t7366::kReleaseFromBase, value);
+      window.Render();
+    };
+    cable_release(0);
+    SaveNextBox({}, QMessageBox::No, ok);
+    window.mnuFile(t7366::kFilePrint)->trigger();
+    t7366::ui::ListingWindow* stopped = t7366::ui::ListingWindow::Find(listing_file);
+    ok = (stopped != nullptr ? Save(*stopped, out + "/listing-incomplete.png")
+                             : Report(false, out + "/listing-incomplete.png")) &&
+         ok;
+    cable_release(1);
     // Compiled without errors: the question before the download; No sends
     // nothing.
     SaveNextBox(out + "/download-question.png", QMessageBox::No, ok);
@@ -330,8 +373,7 @@ int main(int argc, char** argv) {
 
   // "&Print": the listing in its window, a match found, and its pages.
   window.mnuFile(t7366::kFilePrint)->trigger();
-  t7366::ui::ListingWindow* listing =
-      t7366::ui::ListingWindow::Find(QDir(work.path()).filePath(QStringLiteral("CABLE_AIR.TXT")));
+  t7366::ui::ListingWindow* listing = t7366::ui::ListingWindow::Find(listing_file);
   if (listing == nullptr) {
     std::fprintf(stderr, "the listing window did not open\n");
     return 1;

@@ -20,6 +20,7 @@
 #include "ui/download/comm_window.h"
 #include "ui/help/guide_window.h"
 #include "ui/help/help_topics.h"
+#include "ui/main/step_find_bar.h"
 
 namespace t7366::ui {
 namespace {
@@ -90,8 +91,10 @@ TEST_F(HelpTest, F1OpensTheSectionOfTheFocusedControl) {
     QWidget* widget;
     const char* section;
   };
+  window.mnuEdit(kEditFind)->trigger();  // the find box open above the list
   const Case cases[] = {
       {window.TestList(), "The test list"},
+      {window.FindBar()->Box(), "Finding a step"},
       {Steps().TxtSetting(kRfLevel), "Settings"},
       {Steps().ChkMeas(kPowerLevel), "Measurements"},
       {Steps().ChkCall(kCallFromMobile), "Connect"},

@@ -21,6 +21,7 @@ inline constexpr HelpTopic kHelpTopics[] = {
     {"TestSetName", "The test set: name, tester model and GSM system"},
     {"TestSet", "Tester models"},
     {"TestList", "The test list"},
+    {"StepFindBar", "Finding a step"},
     {"TestName", "The step's name"},
     {"GSM System", "GSM systems"},
     {"Connect", "Connect"},
