@@ -11,13 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/run_tool.h"
 #include "download/sim_tester_process.h"
 
 namespace t7366 {
@@ -27,16 +27,8 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using test::SimTester;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::Slurp;
+using ToolRun = test::RunResult;
 
 // A program started in `folder` with extra environment variables, its
 // output kept in files beside the folder.
