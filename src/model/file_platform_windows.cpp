@@ -418,6 +418,28 @@ int RemovePath(const std::wstring& path) {
   return error;
 }
 
+// Where one read or write goes: at `offset`, or at the file position when it
+// is negative (pipes, consoles). At most 1 GiB at a time, which fits a DWORD;
+// callers loop for the rest.
+struct Span {
+  OVERLAPPED at{};
+  bool positioned = false;
+  DWORD size = 0;
+
+  OVERLAPPED* Where() { return positioned ? &at : nullptr; }
+};
+
+Span SpanAt(long long offset, std::size_t size) {
+  Span span;
+  span.positioned = offset >= 0;
+  if (span.positioned) {
+    span.at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+    span.at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  }
+  span.size = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  return span;
+}
+
 }  // namespace
 
 Handle::~Handle() {
@@ -712,14 +734,9 @@ std::vector<std::string> NamesIn(const Handle& folder) {
 
 int WriteSome(const Handle& file, long long offset, const char* bytes, std::size_t size,
               std::size_t& written) {
-  OVERLAPPED at{};
-  if (offset >= 0) {
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  }
+  Span span = SpanAt(offset, size);
   DWORD done = 0;
-  const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::WriteFile(Native(file), bytes, wanted, &done, offset >= 0 ? &at : nullptr)) {
+  if (!::WriteFile(Native(file), bytes, span.size, &done, span.Where())) {
     return ErrnoOfLastError();
   }
   written = done;
@@ -728,14 +745,9 @@ int WriteSome(const Handle& file, long long offset, const char* bytes, std::size
 
 int ReadSome(const Handle& file, long long offset, char* bytes, std::size_t size,
              std::size_t& got) {
-  OVERLAPPED at{};
-  if (offset >= 0) {
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  }
+  Span span = SpanAt(offset, size);
   DWORD done = 0;
-  const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::ReadFile(Native(file), bytes, wanted, &done, offset >= 0 ? &at : nullptr)) {
+  if (!::ReadFile(Native(file), bytes, span.size, &done, span.Where())) {
     const DWORD error = ::GetLastError();
     // The end of the file, or of a pipe whose writer is gone.
     if (error != ERROR_HANDLE_EOF && error != ERROR_BROKEN_PIPE) return ErrnoOfWindowsError(error);
