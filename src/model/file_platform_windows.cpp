@@ -252,6 +252,15 @@ bool OwnedByUser(HANDLE handle) {
   return ours;
 }
 
+// Whether a handle opened as the reparse point itself is a symbolic link or
+// a junction.
+bool IsLink(HANDLE handle) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  return ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
 // The status of an open handle: `link` when it was opened as the reparse
 // point itself and is one.
 int StatusOfHandle(HANDLE handle, Status& status) {
@@ -281,13 +290,8 @@ int StatusOfHandle(HANDLE handle, Status& status) {
   const bool read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   status.permissions = folder ? 0777 : read_only ? 0444 : 0666;
   status.kind = folder ? Kind::kFolder : Kind::kRegular;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
-        (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK ||
-         tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT)) {
-      status.kind = Kind::kLink;
-    }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLink(handle)) {
+    status.kind = Kind::kLink;
   }
   status.ours = OwnedByUser(handle);
   return 0;
@@ -300,13 +304,6 @@ HANDLE OpenToLook(const std::string& path, bool follow_links) {
       SystemPath(path).c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, nullptr,
       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT),
       nullptr);
-}
-
-bool IsLink(HANDLE handle) {
-  FILE_ATTRIBUTE_TAG_INFO tag{};
-  return ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
-         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 // The full path each open folder was opened by: Windows opens a name by its
