@@ -188,6 +188,11 @@ std::wstring LongForm(const std::wstring& full) {
   return L"\\\\?\\" + full;
 }
 
+// A full path as the system takes it: in the long form when it is long.
+std::wstring LongFormWhenLong(std::wstring full) {
+  return full.size() < kLongPath || IsLongForm(full) ? full : LongForm(full);
+}
+
 // The wide form of a path for the system: as it is, or in the long form when
 // it is long.
 std::wstring SystemPath(const std::string& path) {
@@ -200,8 +205,7 @@ std::wstring SystemPath(const std::string& path) {
 std::wstring FullSystemPath(const std::string& path) {
   std::wstring wide = Utf8ToWide(path);
   if (IsLongForm(wide)) return wide;
-  std::wstring full = Full(wide);
-  return full.size() < kLongPath ? full : LongForm(full);
+  return LongFormWhenLong(Full(wide));
 }
 
 long long SecondsOf(const FILETIME& time) {
@@ -346,7 +350,7 @@ std::wstring PathIn(const Handle& folder, const std::string& name) {
   if (path.empty()) return path;
   if (path.back() != L'\\') path += L'\\';
   path += Utf8ToWide(name);
-  return path.size() < kLongPath || IsLongForm(path) ? path : LongForm(path);
+  return LongFormWhenLong(std::move(path));
 }
 
 // Where a symbolic link or junction points, read from its reparse data;
