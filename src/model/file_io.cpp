@@ -145,7 +145,13 @@ int CopyContent(const Handle& from, const Handle& to, unsigned long long size,
   return 0;
 }
 
-constexpr std::string_view kTemporaryMark = ".~t7366-";
+// Whether `name` ends in `digits` lower-case hex digits (a random part of the
+// names that saves make).
+bool EndsInHexDigits(std::string_view name, std::size_t digits) {
+  if (name.size() < digits) return false;
+  return std::all_of(name.end() - static_cast<std::ptrdiff_t>(digits), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 // A fresh name beside `name`: as much of the name as fits, then the mark,
 // 16 random hex digits and the extension, within the folder's name limit.
@@ -153,7 +159,7 @@ std::string TemporaryName(std::string_view name, std::string_view extension, lon
                           unsigned long long bits = platform::RandomBits()) {
   char random[17];
   std::snprintf(random, sizeof random, "%016llx", bits);
-  std::string suffix(kTemporaryMark);
+  std::string suffix(kSaveFileMark);
   suffix += random;
   suffix += '.';
   suffix += extension;
@@ -780,19 +786,19 @@ std::string DescribeWriteFailure(const std::string& path, const WriteResult& res
   return "Cannot write " + path + ": " + ErrorText(result.error) + OldContentNote(result);
 }
 
+bool IsSaveFileName(std::string_view name, std::string_view extension) {
+  if (!name.ends_with(extension)) return false;
+  name.remove_suffix(extension.size());
+  return EndsInHexDigits(name, 16) && name.substr(0, name.size() - 16).ends_with(kSaveFileMark);
+}
+
 bool IsTemporarySaveName(std::string_view name) {
   constexpr std::string_view kExtension = ".tmp";
+  if (IsSaveFileName(name, kExtension)) return true;
+  // Versions before named them NAME.~<12 hex digits>.tmp.
   if (!name.ends_with(kExtension)) return false;
   name.remove_suffix(kExtension.size());
-  const auto hex_tail = [&](std::size_t digits) {
-    if (name.size() < digits) return false;
-    return std::all_of(name.end() - static_cast<std::ptrdiff_t>(digits), name.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-  };
-  // This version's names, and those of versions that named them
-  // NAME.~<12 hex digits>.tmp.
-  if (hex_tail(16) && name.substr(0, name.size() - 16).ends_with(kTemporaryMark)) return true;
-  return hex_tail(12) && name.substr(0, name.size() - 12).ends_with(".~");
+  return EndsInHexDigits(name, 12) && name.substr(0, name.size() - 12).ends_with(".~");
 }
 
 }  // namespace t7366

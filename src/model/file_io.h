@@ -157,6 +157,14 @@ std::string DescribeWriteFailure(const std::string& path, const WriteResult& res
 // follow a failure message.
 std::string OldContentNote(const WriteResult& result);
 
+// The files a save makes beside a file or in the backup folder (temporary
+// files, backup copies, records) are named NAME, the mark, 16 random hex
+// digits and an extension.
+inline constexpr std::string_view kSaveFileMark = ".~t7366-";
+// Whether a file name is such a name with `extension` (".tmp", ".bak",
+// ".rec").
+bool IsSaveFileName(std::string_view name, std::string_view extension);
+
 // Whether a file name is one of the temporary names that saves use.
 bool IsTemporarySaveName(std::string_view name);
 

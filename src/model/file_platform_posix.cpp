@@ -61,6 +61,19 @@ int Blocking(int fd) {
   return 0;
 }
 
+// One read or write call, made again while a signal interrupts it; `done`
+// says how many bytes went.
+template <typename Call>
+int Retried(Call call, std::size_t& done) {
+  for (;;) {
+    const ssize_t n = call();
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done = static_cast<std::size_t>(n);
+    return 0;
+  }
+}
+
 }  // namespace
 
 Handle::~Handle() {
@@ -281,26 +294,22 @@ std::vector<std::string> NamesIn(const Handle& folder) {
 
 int WriteSome(const Handle& file, long long offset, const char* bytes, std::size_t size,
               std::size_t& written) {
-  for (;;) {
-    const ssize_t n = offset >= 0 ? ::pwrite(Fd(file), bytes, size, static_cast<off_t>(offset))
-                                  : ::write(Fd(file), bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    written = static_cast<std::size_t>(n);
-    return 0;
-  }
+  return Retried(
+      [&] {
+        return offset >= 0 ? ::pwrite(Fd(file), bytes, size, static_cast<off_t>(offset))
+                           : ::write(Fd(file), bytes, size);
+      },
+      written);
 }
 
 int ReadSome(const Handle& file, long long offset, char* bytes, std::size_t size,
              std::size_t& got) {
-  for (;;) {
-    const ssize_t n = offset >= 0 ? ::pread(Fd(file), bytes, size, static_cast<off_t>(offset))
-                                  : ::read(Fd(file), bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    got = static_cast<std::size_t>(n);
-    return 0;
-  }
+  return Retried(
+      [&] {
+        return offset >= 0 ? ::pread(Fd(file), bytes, size, static_cast<off_t>(offset))
+                           : ::read(Fd(file), bytes, size);
+      },
+      got);
 }
 
 int Truncate(const Handle& file, unsigned long long size) {

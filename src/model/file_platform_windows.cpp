@@ -188,6 +188,11 @@ std::wstring LongForm(const std::wstring& full) {
   return L"\\\\?\\" + full;
 }
 
+// A full path as the system takes it: in the long form when it is long.
+std::wstring LongFormWhenLong(std::wstring full) {
+  return full.size() < kLongPath || IsLongForm(full) ? full : LongForm(full);
+}
+
 // The wide form of a path for the system: as it is, or in the long form when
 // it is long.
 std::wstring SystemPath(const std::string& path) {
@@ -200,8 +205,7 @@ std::wstring SystemPath(const std::string& path) {
 std::wstring FullSystemPath(const std::string& path) {
   std::wstring wide = Utf8ToWide(path);
   if (IsLongForm(wide)) return wide;
-  std::wstring full = Full(wide);
-  return full.size() < kLongPath ? full : LongForm(full);
+  return LongFormWhenLong(Full(wide));
 }
 
 long long SecondsOf(const FILETIME& time) {
@@ -252,6 +256,15 @@ bool OwnedByUser(HANDLE handle) {
   return ours;
 }
 
+// Whether a handle opened as the reparse point itself is a symbolic link or
+// a junction.
+bool IsLink(HANDLE handle) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  return ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
+         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
 // The status of an open handle: `link` when it was opened as the reparse
 // point itself and is one.
 int StatusOfHandle(HANDLE handle, Status& status) {
@@ -281,13 +294,8 @@ int StatusOfHandle(HANDLE handle, Status& status) {
   const bool read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   status.permissions = folder ? 0777 : read_only ? 0444 : 0666;
   status.kind = folder ? Kind::kFolder : Kind::kRegular;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
-        (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK ||
-         tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT)) {
-      status.kind = Kind::kLink;
-    }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLink(handle)) {
+    status.kind = Kind::kLink;
   }
   status.ours = OwnedByUser(handle);
   return 0;
@@ -300,13 +308,6 @@ HANDLE OpenToLook(const std::string& path, bool follow_links) {
       SystemPath(path).c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, nullptr,
       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT),
       nullptr);
-}
-
-bool IsLink(HANDLE handle) {
-  FILE_ATTRIBUTE_TAG_INFO tag{};
-  return ::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) &&
-         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 // The full path each open folder was opened by: Windows opens a name by its
@@ -349,7 +350,7 @@ std::wstring PathIn(const Handle& folder, const std::string& name) {
   if (path.empty()) return path;
   if (path.back() != L'\\') path += L'\\';
   path += Utf8ToWide(name);
-  return path.size() < kLongPath || IsLongForm(path) ? path : LongForm(path);
+  return LongFormWhenLong(std::move(path));
 }
 
 // Where a symbolic link or junction points, read from its reparse data;
@@ -416,6 +417,28 @@ int RemovePath(const std::wstring& path) {
   const int error = done ? 0 : ErrnoOfLastError();
   ::CloseHandle(handle);
   return error;
+}
+
+// Where one read or write goes: at `offset`, or at the file position when it
+// is negative (pipes, consoles). At most 1 GiB at a time, which fits a DWORD;
+// callers loop for the rest.
+struct Span {
+  OVERLAPPED at{};
+  bool positioned = false;
+  DWORD size = 0;
+
+  OVERLAPPED* Where() { return positioned ? &at : nullptr; }
+};
+
+Span SpanAt(long long offset, std::size_t size) {
+  Span span;
+  span.positioned = offset >= 0;
+  if (span.positioned) {
+    span.at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+    span.at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  }
+  span.size = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  return span;
 }
 
 }  // namespace
@@ -712,14 +735,9 @@ std::vector<std::string> NamesIn(const Handle& folder) {
 
 int WriteSome(const Handle& file, long long offset, const char* bytes, std::size_t size,
               std::size_t& written) {
-  OVERLAPPED at{};
-  if (offset >= 0) {
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  }
+  Span span = SpanAt(offset, size);
   DWORD done = 0;
-  const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::WriteFile(Native(file), bytes, wanted, &done, offset >= 0 ? &at : nullptr)) {
+  if (!::WriteFile(Native(file), bytes, span.size, &done, span.Where())) {
     return ErrnoOfLastError();
   }
   written = done;
@@ -728,14 +746,9 @@ int WriteSome(const Handle& file, long long offset, const char* bytes, std::size
 
 int ReadSome(const Handle& file, long long offset, char* bytes, std::size_t size,
              std::size_t& got) {
-  OVERLAPPED at{};
-  if (offset >= 0) {
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  }
+  Span span = SpanAt(offset, size);
   DWORD done = 0;
-  const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::ReadFile(Native(file), bytes, wanted, &done, offset >= 0 ? &at : nullptr)) {
+  if (!::ReadFile(Native(file), bytes, span.size, &done, span.Where())) {
     const DWORD error = ::GetLastError();
     // The end of the file, or of a pipe whose writer is gone.
     if (error != ERROR_HANDLE_EOF && error != ERROR_BROKEN_PIPE) return ErrnoOfWindowsError(error);

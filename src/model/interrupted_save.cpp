@@ -10,7 +10,6 @@ namespace t7366 {
 namespace {
 
 constexpr std::string_view kRecordMagic = "T7366 SAVE RECORD 1\n";
-constexpr std::string_view kMark = ".~t7366-";
 // Far above any record: two paths and four numbers.
 constexpr std::size_t kMaxRecordBytes = 64 << 10;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
@@ -28,17 +27,6 @@ std::optional<ContentMark> ParseMark(std::string_view text) {
   const char* last = text.data() + text.size();
   if (std::from_chars(end + 1, last, mark.hash).ptr != last) return std::nullopt;
   return mark;
-}
-
-// The name ends in the mark, 16 hex digits and the extension.
-bool HasOurPattern(std::string_view name, std::string_view extension) {
-  if (!name.ends_with(extension)) return false;
-  name.remove_suffix(extension.size());
-  if (name.size() < 16 + kMark.size()) return false;
-  for (const char c : name.substr(name.size() - 16)) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return name.substr(0, name.size() - 16).ends_with(kMark);
 }
 
 // The mark of a file's content, read piece by piece; nullopt when it cannot
@@ -158,11 +146,11 @@ std::vector<std::string> BackupFolders() {
 }
 
 bool IsSaveRecordName(std::string_view name) {
-  return HasOurPattern(name, ".rec");
+  return IsSaveFileName(name, ".rec");
 }
 
 bool IsBackupName(std::string_view name) {
-  return HasOurPattern(name, ".bak");
+  return IsSaveFileName(name, ".bak");
 }
 
 std::vector<InterruptedSave> FindInterruptedSaves(const std::string& path) {
@@ -172,9 +160,9 @@ std::vector<InterruptedSave> FindInterruptedSaves(const std::string& path) {
   const std::string target = AbsolutePath(resolved);
   const std::string name = platform::NameOf(target);
   for (const std::string& folder : BackupFolders()) {
-    Collect(folder, name + std::string(kMark), &target, found);
+    Collect(folder, name + std::string(kSaveFileMark), &target, found);
   }
-  Collect(platform::FolderOf(target), name + std::string(kMark), &target, found);
+  Collect(platform::FolderOf(target), name + std::string(kSaveFileMark), &target, found);
   return found;
 }
 
