@@ -17,10 +17,6 @@
 namespace t7366 {
 namespace {
 
-int RowCount(const MainForm& form) {
-  return static_cast<int>(form.set.rows.size());
-}
-
 const std::string& RowAt(const MainForm& form, int row) {
   return form.set.rows[static_cast<std::size_t>(row)];
 }

@@ -32,10 +32,6 @@ bool Confirm(MainForm& form, std::string text, std::string title,
   return form.ui->ShowMessage(box) == MsgResult::kYes;
 }
 
-int RowCount(const MainForm& form) {
-  return static_cast<int>(form.set.rows.size());
-}
-
 void MoveSelectedRow(MainForm& form, int sel, int delta) {
   MoveRow(form, sel, sel + delta);
   form.set.modified = true;
