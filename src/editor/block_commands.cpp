@@ -21,12 +21,6 @@ const std::string& RowAt(const MainForm& form, int row) {
   return form.set.rows[static_cast<std::size_t>(row)];
 }
 
-void ShowMessageOk(MainForm& form, std::string text) {
-  MessageBoxSpec box;
-  box.text = std::move(text);
-  form.ui->ShowMessage(box);
-}
-
 // As every test list command: nothing while a setting is invalid; the step
 // shown is stored and unloaded, and the command loads what it selects.
 bool BeginListCommand(MainForm& form) {
@@ -79,7 +73,7 @@ BlockResult CopyTests(MainForm& form, const RowSelection& chosen) {
   BlockResult result{chosen, HeadersLeftOutNote(headers)};
   if (copies.empty()) return result;
   if (!FitsTestSetFileLimits(form.set.rows, copies)) {
-    ShowMessageOk(form, BeyondFileLimitsMessage("The copies"));
+    ShowOkMessage(form, BeyondFileLimitsMessage("The copies"));
     return result;
   }
   const int at = chosen.back().end();
@@ -127,12 +121,12 @@ BlockResult Paste(MainForm& form, std::string_view clipboard, const RowSelection
   BlockResult result{chosen, {}};
   const std::string what = "The steps on the clipboard";
   if (clipboard.size() > kMaxFileBytes) {
-    ShowMessageOk(form, BeyondFileLimitsMessage(what));
+    ShowOkMessage(form, BeyondFileLimitsMessage(what));
     return result;
   }
   std::optional<std::vector<std::string>> rows = RowsFromClipboard(clipboard);
   if (!rows) {
-    ShowMessageOk(form, "The clipboard holds no test steps");
+    ShowOkMessage(form, "The clipboard holds no test steps");
     return result;
   }
   // A header goes in only where the list does not hold it yet.
@@ -152,7 +146,7 @@ BlockResult Paste(MainForm& form, std::string_view clipboard, const RowSelection
   result.note = HeadersLeftOutNote(headers);
   if (rows->empty()) return result;
   if (!FitsTestSetFileLimits(form.set.rows, *rows)) {
-    ShowMessageOk(form, BeyondFileLimitsMessage(what));
+    ShowOkMessage(form, BeyondFileLimitsMessage(what));
     return result;
   }
   const int at = chosen.empty() ? 0 : chosen.back().end();

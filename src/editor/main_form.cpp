@@ -21,6 +21,12 @@ void SetCaptions(Controls& controls, const std::array<OptionField, N>& table) {
 
 }  // namespace
 
+void ShowOkMessage(MainForm& form, std::string text) {
+  MessageBoxSpec box;
+  box.text = std::move(text);
+  form.ui->ShowMessage(box);
+}
+
 bool IsBtnTextIndex(int i) {
   switch (i) {
     case kBtnBer:
