@@ -86,14 +86,11 @@ BlockResult CopyTests(MainForm& form, const RowSelection& chosen) {
 }
 
 BlockResult RemoveTests(MainForm& form, const RowSelection& chosen) {
-  MessageBoxSpec box;
-  box.text = "Are you sure?";
-  box.title = "Remove Test";
-  box.buttons = MsgButtons::kYesNo;
-  box.default_button = MsgResult::kYes;
-  box.informative_text =
-      "The " + std::to_string(SelectedRowCount(chosen)) + " rows chosen will be removed.";
-  if (form.ui->ShowMessage(box) != MsgResult::kYes) return {chosen, {}};
+  if (!Confirm(
+          form, "Are you sure?", "Remove Test",
+          "The " + std::to_string(SelectedRowCount(chosen)) + " rows chosen will be removed.")) {
+    return {chosen, {}};
+  }
   RemoveChosen(form, chosen);
   return {};
 }

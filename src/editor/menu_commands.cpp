@@ -15,17 +15,6 @@
 namespace t7366 {
 namespace {
 
-bool Confirm(MainForm& form, std::string text, std::string title,
-             std::string informative_text = {}) {
-  MessageBoxSpec box;
-  box.text = std::move(text);
-  box.title = std::move(title);
-  box.informative_text = std::move(informative_text);
-  box.buttons = MsgButtons::kYesNo;
-  box.default_button = MsgResult::kYes;
-  return form.ui->ShowMessage(box) == MsgResult::kYes;
-}
-
 void MoveSelectedRow(MainForm& form, int sel, int delta) {
   MoveRow(form, sel, sel + delta);
   form.set.modified = true;
