@@ -57,6 +57,23 @@ void RemoveChosen(MainForm& form, const RowSelection& chosen) {
   LoadStep(form, form.CurrentStepIndex);
 }
 
+// Puts `rows` in at row `at`, chosen, the first of them shown; rows that
+// would take the test set past what its file may hold are refused with a
+// message that names them as `what`. Nothing when there are none.
+void InsertChosen(MainForm& form, std::vector<std::string> rows, int at, const std::string& what,
+                  BlockResult& result) {
+  if (rows.empty()) return;
+  if (!FitsTestSetFileLimits(form.set.rows, rows)) {
+    ShowOkMessage(form, BeyondFileLimitsMessage(what));
+    return;
+  }
+  const int count = static_cast<int>(rows.size());
+  InsertRows(form, at, std::move(rows));
+  form.set.modified = true;
+  SetTestListIndex(form, at);
+  result.selection = {{at, count}};
+}
+
 BlockResult CopyTests(MainForm& form, const RowSelection& chosen) {
   std::vector<std::string> copies;
   int headers = 0;
@@ -71,17 +88,7 @@ BlockResult CopyTests(MainForm& form, const RowSelection& chosen) {
     }
   }
   BlockResult result{chosen, HeadersLeftOutNote(headers)};
-  if (copies.empty()) return result;
-  if (!FitsTestSetFileLimits(form.set.rows, copies)) {
-    ShowOkMessage(form, BeyondFileLimitsMessage("The copies"));
-    return result;
-  }
-  const int at = chosen.back().end();
-  const int count = static_cast<int>(copies.size());
-  InsertRows(form, at, std::move(copies));
-  form.set.modified = true;
-  SetTestListIndex(form, at);
-  result.selection = {{at, count}};
+  InsertChosen(form, std::move(copies), chosen.back().end(), "The copies", result);
   return result;
 }
 
@@ -141,17 +148,7 @@ BlockResult Paste(MainForm& form, std::string_view clipboard, const RowSelection
     return left_out;
   });
   result.note = HeadersLeftOutNote(headers);
-  if (rows->empty()) return result;
-  if (!FitsTestSetFileLimits(form.set.rows, *rows)) {
-    ShowOkMessage(form, BeyondFileLimitsMessage(what));
-    return result;
-  }
-  const int at = chosen.empty() ? 0 : chosen.back().end();
-  const int count = static_cast<int>(rows->size());
-  InsertRows(form, at, std::move(*rows));
-  form.set.modified = true;
-  SetTestListIndex(form, at);
-  result.selection = {{at, count}};
+  InsertChosen(form, std::move(*rows), chosen.empty() ? 0 : chosen.back().end(), what, result);
   return result;
 }
 
