@@ -17,18 +17,8 @@
 namespace t7366 {
 namespace {
 
-int RowCount(const MainForm& form) {
-  return static_cast<int>(form.set.rows.size());
-}
-
 const std::string& RowAt(const MainForm& form, int row) {
   return form.set.rows[static_cast<std::size_t>(row)];
-}
-
-void ShowMessageOk(MainForm& form, std::string text) {
-  MessageBoxSpec box;
-  box.text = std::move(text);
-  form.ui->ShowMessage(box);
 }
 
 // As every test list command: nothing while a setting is invalid; the step
@@ -67,6 +57,23 @@ void RemoveChosen(MainForm& form, const RowSelection& chosen) {
   LoadStep(form, form.CurrentStepIndex);
 }
 
+// Puts `rows` in at row `at`, chosen, the first of them shown; rows that
+// would take the test set past what its file may hold are refused with a
+// message that names them as `what`. Nothing when there are none.
+void InsertChosen(MainForm& form, std::vector<std::string> rows, int at, const std::string& what,
+                  BlockResult& result) {
+  if (rows.empty()) return;
+  if (!FitsTestSetFileLimits(form.set.rows, rows)) {
+    ShowOkMessage(form, BeyondFileLimitsMessage(what));
+    return;
+  }
+  const int count = static_cast<int>(rows.size());
+  InsertRows(form, at, std::move(rows));
+  form.set.modified = true;
+  SetTestListIndex(form, at);
+  result.selection = {{at, count}};
+}
+
 BlockResult CopyTests(MainForm& form, const RowSelection& chosen) {
   std::vector<std::string> copies;
   int headers = 0;
@@ -81,29 +88,16 @@ BlockResult CopyTests(MainForm& form, const RowSelection& chosen) {
     }
   }
   BlockResult result{chosen, HeadersLeftOutNote(headers)};
-  if (copies.empty()) return result;
-  if (!FitsTestSetFileLimits(form.set.rows, copies)) {
-    ShowMessageOk(form, BeyondFileLimitsMessage("The copies"));
-    return result;
-  }
-  const int at = chosen.back().end();
-  const int count = static_cast<int>(copies.size());
-  InsertRows(form, at, std::move(copies));
-  form.set.modified = true;
-  SetTestListIndex(form, at);
-  result.selection = {{at, count}};
+  InsertChosen(form, std::move(copies), chosen.back().end(), "The copies", result);
   return result;
 }
 
 BlockResult RemoveTests(MainForm& form, const RowSelection& chosen) {
-  MessageBoxSpec box;
-  box.text = "Are you sure?";
-  box.title = "Remove Test";
-  box.buttons = MsgButtons::kYesNo;
-  box.default_button = MsgResult::kYes;
-  box.informative_text =
-      "The " + std::to_string(SelectedRowCount(chosen)) + " rows chosen will be removed.";
-  if (form.ui->ShowMessage(box) != MsgResult::kYes) return {chosen, {}};
+  if (!Confirm(
+          form, "Are you sure?", "Remove Test",
+          "The " + std::to_string(SelectedRowCount(chosen)) + " rows chosen will be removed.")) {
+    return {chosen, {}};
+  }
   RemoveChosen(form, chosen);
   return {};
 }
@@ -131,12 +125,12 @@ BlockResult Paste(MainForm& form, std::string_view clipboard, const RowSelection
   BlockResult result{chosen, {}};
   const std::string what = "The steps on the clipboard";
   if (clipboard.size() > kMaxFileBytes) {
-    ShowMessageOk(form, BeyondFileLimitsMessage(what));
+    ShowOkMessage(form, BeyondFileLimitsMessage(what));
     return result;
   }
   std::optional<std::vector<std::string>> rows = RowsFromClipboard(clipboard);
   if (!rows) {
-    ShowMessageOk(form, "The clipboard holds no test steps");
+    ShowOkMessage(form, "The clipboard holds no test steps");
     return result;
   }
   // A header goes in only where the list does not hold it yet.
@@ -154,17 +148,7 @@ BlockResult Paste(MainForm& form, std::string_view clipboard, const RowSelection
     return left_out;
   });
   result.note = HeadersLeftOutNote(headers);
-  if (rows->empty()) return result;
-  if (!FitsTestSetFileLimits(form.set.rows, *rows)) {
-    ShowMessageOk(form, BeyondFileLimitsMessage(what));
-    return result;
-  }
-  const int at = chosen.empty() ? 0 : chosen.back().end();
-  const int count = static_cast<int>(rows->size());
-  InsertRows(form, at, std::move(*rows));
-  form.set.modified = true;
-  SetTestListIndex(form, at);
-  result.selection = {{at, count}};
+  InsertChosen(form, std::move(*rows), chosen.empty() ? 0 : chosen.back().end(), what, result);
   return result;
 }
 

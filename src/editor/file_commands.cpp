@@ -16,12 +16,6 @@
 namespace t7366 {
 namespace {
 
-void ShowMessageOk(MainForm& form, std::string text) {
-  MessageBoxSpec box;
-  box.text = std::move(text);
-  form.ui->ShowMessage(box);
-}
-
 // The test set without its rows, to read a file into.
 TestSetState HeaderCopy(const TestSetState& set) {
   TestSetState copy;
@@ -114,7 +108,7 @@ void SaveTestSet(MainForm& form, bool save_as) {
   // "Save File As" the title and the next "Save File" keep the old one.
   OfferInterruptedSaves(form, name);
   if (FileResult saved = SaveTestSetFile(form.set, name, form.write_limiter); !saved.ok()) {
-    ShowMessageOk(form, std::move(*saved.error));
+    ShowOkMessage(form, std::move(*saved.error));
     return;
   }
   form.set.file_name = std::move(name);
@@ -137,7 +131,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
   if (!add) base.file_name = path;
   TestSetRead read = ReadTestSet(path, std::move(base), add);
   if (read.refused) {
-    ShowMessageOk(form, std::move(*read.error));
+    ShowOkMessage(form, std::move(*read.error));
     return;
   }
   TestSetState& loaded = read.set;
@@ -145,11 +139,11 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
   try {
     if (add) form.set.rows.reserve(form.set.rows.size() + loaded.rows.size());
   } catch (const std::bad_alloc&) {
-    ShowMessageOk(form, "Not enough memory to load " + path);
+    ShowOkMessage(form, "Not enough memory to load " + path);
     return;
   }
   if (add && !FitsTestSetFileLimits(form.set.rows, loaded.rows)) {
-    ShowMessageOk(form, BeyondFileLimitsMessage(path));
+    ShowOkMessage(form, BeyondFileLimitsMessage(path));
     return;
   }
 
@@ -170,7 +164,7 @@ void LoadTestSet(MainForm& form, bool add, const std::string& file_name) {
     form.set.file_name = loaded.file_name;
   }
   AppendRows(form, std::move(loaded.rows));
-  if (error) ShowMessageOk(form, *error);
+  if (error) ShowOkMessage(form, *error);
   form.set.modified = add;
   UpdateTitle(form);
   // Another test set: nothing of the one before can be undone into it.
@@ -182,7 +176,7 @@ bool LoadRecentFile(MainForm& form, const std::string& path) {
   StoreStep(form, form.CurrentStepIndex);
   if (!FileExists(path)) {
     TestSetFileBytes missing = ReadTestSetFile(path);
-    ShowMessageOk(form, missing.error ? std::move(*missing.error) : "File " + path + " not found");
+    ShowOkMessage(form, missing.error ? std::move(*missing.error) : "File " + path + " not found");
     return false;
   }
   if (!AskSaveIfModified(form, "File Load")) return true;
@@ -217,7 +211,7 @@ void ReadSettings(MainForm& form, const std::string& directory) {
   }
   if (result.error) {
     form.SettingsDirectory.clear();
-    ShowMessageOk(form, *result.error);
+    ShowOkMessage(form, *result.error);
   }
   for (std::size_t i = 1; i < form.mnuComPort.size(); ++i) {
     form.mnuComPort[i].checked = static_cast<int>(i) == form.set.com_port;
@@ -232,7 +226,7 @@ void WriteSettings(MainForm& form) {
   if (form.SettingsDirectory.empty()) return;
   if (FileResult written = WriteSettingsFile(form.SettingsDirectory, form.set, form.write_limiter);
       !written.ok()) {
-    ShowMessageOk(form, std::move(*written.error));
+    ShowOkMessage(form, std::move(*written.error));
   }
 }
 

@@ -40,10 +40,6 @@ void ClampRfLevel(MainForm& form) {
   if (result == kAboveRange) form.TxtSetting[kRfLevel].text = std::to_string(high);
 }
 
-int RowCount(const MainForm& form) {
-  return static_cast<int>(form.set.rows.size());
-}
-
 // The TCH lists a GSM system offers, nothing selected.
 void FillTchLists(MainForm& form, int system) {
   MultiList& channels = form.TCHList[kTchChannels];

@@ -22,9 +22,7 @@ void Offer(MainForm& form, const std::vector<InterruptedSave>& saves) {
     // Closed without an answer: asked again next time.
     if (answer != MsgResult::kYes) continue;
     if (FileResult put_back = PutPreviousVersionBack(save); !put_back.ok()) {
-      MessageBoxSpec failed;
-      failed.text = std::move(*put_back.error);
-      form.ui->ShowMessage(failed);
+      ShowOkMessage(form, std::move(*put_back.error));
     }
   }
 }

@@ -21,6 +21,22 @@ void SetCaptions(Controls& controls, const std::array<OptionField, N>& table) {
 
 }  // namespace
 
+void ShowOkMessage(MainForm& form, std::string text) {
+  MessageBoxSpec box;
+  box.text = std::move(text);
+  form.ui->ShowMessage(box);
+}
+
+bool Confirm(MainForm& form, std::string text, std::string title, std::string informative_text) {
+  MessageBoxSpec box;
+  box.text = std::move(text);
+  box.title = std::move(title);
+  box.informative_text = std::move(informative_text);
+  box.buttons = MsgButtons::kYesNo;
+  box.default_button = MsgResult::kYes;
+  return form.ui->ShowMessage(box) == MsgResult::kYes;
+}
+
 bool IsBtnTextIndex(int i) {
   switch (i) {
     case kBtnBer:

@@ -132,6 +132,12 @@ struct MainForm {
 // no step shown.
 MainForm MakeMainForm(UiServices& ui);
 
+// A message of the window with its text alone and OK.
+void ShowOkMessage(MainForm& form, std::string text);
+// A question with Yes (the default) and No; true on Yes.
+bool Confirm(MainForm& form, std::string text, std::string title,
+             std::string informative_text = {});
+
 // Whether `i` is one of the BtnText indexes 0, 1, 2, 3, 4, 6, 8.
 bool IsBtnTextIndex(int i);
 

@@ -15,27 +15,6 @@
 namespace t7366 {
 namespace {
 
-void ShowMessageOk(MainForm& form, std::string text) {
-  MessageBoxSpec box;
-  box.text = std::move(text);
-  form.ui->ShowMessage(box);
-}
-
-bool Confirm(MainForm& form, std::string text, std::string title,
-             std::string informative_text = {}) {
-  MessageBoxSpec box;
-  box.text = std::move(text);
-  box.title = std::move(title);
-  box.informative_text = std::move(informative_text);
-  box.buttons = MsgButtons::kYesNo;
-  box.default_button = MsgResult::kYes;
-  return form.ui->ShowMessage(box) == MsgResult::kYes;
-}
-
-int RowCount(const MainForm& form) {
-  return static_cast<int>(form.set.rows.size());
-}
-
 void MoveSelectedRow(MainForm& form, int sel, int delta) {
   MoveRow(form, sel, sel + delta);
   form.set.modified = true;
@@ -95,7 +74,7 @@ bool Form_Unload(MainForm& form) {
 }
 
 void mnu_Click(MainForm& form, int index) {
-  if (index == kMenuAbout) ShowMessageOk(form, AboutText());
+  if (index == kMenuAbout) ShowOkMessage(form, AboutText());
 }
 
 void mnuFile_Click(MainForm& form, int index) {
@@ -163,7 +142,7 @@ bool CheckStepSelected(MainForm& form) {
   if (sel >= 0 && sel < RowCount(form) && !form.set.rows[static_cast<std::size_t>(sel)].empty()) {
     return true;
   }
-  ShowMessageOk(form, "Choose Test first in Listbox");
+  ShowOkMessage(form, "Choose Test first in Listbox");
   return false;
 }
 

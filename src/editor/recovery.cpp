@@ -82,18 +82,15 @@ std::string RecoveryQuestion(const RecoveryNote& note, std::string_view time) {
 bool RestoreRecoveredSet(MainForm& form, const std::string& set_path, const RecoveryNote& note) {
   // Only the program's own file: never what a link there points at.
   if (!IsPlainFile(set_path)) {
-    MessageBoxSpec box;
-    box.text = "The recovery file " + set_path + " is not a plain file and was not restored";
-    form.ui->ShowMessage(box);
+    ShowOkMessage(form,
+                  "The recovery file " + set_path + " is not a plain file and was not restored");
     return false;
   }
   // A load of a file that cannot be read gives an empty list under the
   // file's name: with the original's name, a save would write it over the
   // user's file.
   if (TestSetFileBytes file = ReadTestSetFile(set_path); !file.ok()) {
-    MessageBoxSpec box;
-    box.text = std::move(*file.error);
-    form.ui->ShowMessage(box);
+    ShowOkMessage(form, std::move(*file.error));
     return false;
   }
   LoadTestSet(form, false, set_path);

@@ -10,10 +10,6 @@
 namespace t7366 {
 namespace {
 
-int RowCount(const MainForm& form) {
-  return static_cast<int>(form.set.rows.size());
-}
-
 // Called for every row but the three headers: a row that only ends like a
 // header ("$$$") is read for its flags too.
 int FirstConnectOption(std::string_view row) {
@@ -66,6 +62,10 @@ void RowsChangedFrom(MainForm& form, int row) {
 }
 
 }  // namespace
+
+int RowCount(const MainForm& form) {
+  return static_cast<int>(form.set.rows.size());
+}
 
 void SetRowText(MainForm& form, int row, std::string text) {
   if (row < 0 || row >= RowCount(form)) return;

@@ -14,6 +14,9 @@
 
 namespace t7366 {
 
+// The number of rows of the test list.
+int RowCount(const MainForm& form);
+
 void SetRowText(MainForm& form, int row, std::string text);
 // Inserts at `at` (clamped into 0..row count); a selected row at or below it
 // stays selected. Returns the index of the new row.

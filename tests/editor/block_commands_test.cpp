@@ -159,7 +159,7 @@ TEST_F(BlockCommandsTest, RemovingSeveralRowsAsksOnceSayingHowMany) {
   EXPECT_TRUE(form_.set.modified);
 }
 
-// One row chosen: the specified commands, with their messages, on the
+// One row chosen: the single-row commands, with their messages, on the
 // selected row.
 TEST_F(BlockCommandsTest, OneRowChosenIsTheCommandOfTheSelectedRow) {
   SetTestListIndex(form_, 3);
@@ -175,7 +175,7 @@ TEST_F(BlockCommandsTest, OneRowChosenIsTheCommandOfTheSelectedRow) {
 
   SetTestListIndex(form_, 0);
   const BlockResult copied = TestCommandOnRows(form_, kTestCopy, {{0, 1}});
-  // As specified for one row: even a header is copied.
+  // As the single-row command does: even a header is copied.
   EXPECT_EQ((Names{"CABLE", "CABLE", "A", "B", "AIR", "D", "E", "F"}), Shown());
   EXPECT_EQ((RowSelection{{1, 1}}), copied.selection);
 }
