@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "model/text.h"
+
 namespace t7366 {
 namespace {
 
 bool IsLineEnd(char c) {
   return c == '\r' || c == '\n';
-}
-
-// Characters that print as nothing: the C0 controls, DEL, and the bytes
-// that Windows-1252 leaves undefined (shown as C1 controls).
-bool PrintsAsBlank(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
-         byte == 0x90 || byte == 0x9D;
 }
 
 }  // namespace
@@ -36,7 +30,7 @@ std::size_t NextPrintedRow(std::string_view text, std::size_t pos, int columns, 
       const std::size_t stop = (row.size() / kListingTabWidth + 1) * kListingTabWidth;
       row.append(std::min(stop, width) - row.size(), ' ');
     } else {
-      row.push_back(PrintsAsBlank(c) ? ' ' : c);
+      row.push_back(IsControl1252(c) ? ' ' : c);
     }
     ++i;
   }

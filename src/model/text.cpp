@@ -128,8 +128,7 @@ std::string ShowControlCharacters(std::string_view cp1252, bool keep_line_layout
   for (const char c : cp1252) {
     const auto byte = static_cast<unsigned char>(c);
     const bool layout = c == '\t' || c == '\n' || c == '\r';
-    const bool c1 = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-    const bool escaped = (byte < 0x20 && !(layout && keep_line_layout)) || byte == 0x7F || c1;
+    const bool escaped = IsControl1252(c) && !(layout && keep_line_layout);
     if (escaped) {
       shown += "\\x";
       shown += kHex[byte >> 4];

@@ -22,6 +22,14 @@ inline constexpr std::string_view kFiveTabs = "\t\t\t\t\t";
 // that nothing is lost.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 
+// A Windows-1252 byte that prints as nothing: a C0 control, DEL, or one of
+// the bytes the code page leaves undefined (they map to C1 controls).
+constexpr bool IsControl1252(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+         byte == 0x90 || byte == 0x9D;
+}
+
 // Windows-1252 text with its control characters shown, for a terminal or a
 // message: C0 controls, DEL and the bytes that map to C1 controls (see
 // above) become "\x1b"-style escapes. TAB, LF and CR stay where
