@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::string_view kIndent = "  ";
 
-constexpr SetValue kSetValues[] = {SetValue::kName, SetValue::kModel, SetValue::kSystem,
-                                   SetValue::kMcc, SetValue::kMnc};
-
 std::string SetValueShown(SetValue value, const std::string& text) {
   return value == SetValue::kName ? Quoted(text) : text;
 }

@@ -243,10 +243,7 @@ std::string Escaped(std::string_view text) {
 std::string ChangeLine(const FieldName& name, std::string_view old_value,
                        std::string_view new_value) {
   if (name.check) return name.what + " " + std::string(new_value);
-  std::string line = name.what + (name.boxed ? " " : ": ") + std::string(old_value) + " -> " +
-                     std::string(new_value);
-  if (!name.unit.empty()) line += " " + name.unit;
-  return line;
+  return ValueLine(name, std::string(old_value) + " -> " + std::string(new_value));
 }
 
 std::string ValueLine(const FieldName& name, std::string_view value) {
