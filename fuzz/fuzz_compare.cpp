@@ -43,9 +43,7 @@ std::vector<std::string> Unlisted(const std::vector<std::string>& rows, const Te
 void Check(const TestSetState& a, const TestSetState& b, const t7366::DiffOptions& options) {
   const TestSetDiff diff = t7366::DiffTestSets(a, b, options);
   if (Unlisted(a.rows, diff, true) != Unlisted(b.rows, diff, false)) std::abort();
-  if (diff.same() != (a.rows == b.rows && t7366::DiffTestSets(a, b).set_values.empty())) {
-    std::abort();
-  }
+  if (diff.same() != (a.rows == b.rows && diff.set_values.empty())) std::abort();
   for (const RowDiff& row : diff.rows) {
     if (row.kind == t7366::RowDiffKind::kChanged && row.fields.empty()) std::abort();
   }

@@ -11,8 +11,8 @@
 #include "app/cli_download.h"
 #include "app/cli_options.h"
 #include "app/exit_status.h"
-#include "app/test_set_summary.h"
 #include "app/terminal_text.h"
+#include "app/test_set_summary.h"
 #include "compare/diff_text.h"
 #include "compare/set_diff.h"
 #include "editor/batch_ui.h"
@@ -30,16 +30,12 @@
 namespace t7366 {
 namespace {
 
-void Print(std::FILE* out, std::string_view cp1252) {
-  PrintText(out, cp1252);
-}
-
 // Tells of saves of a file that a kill or crash cut short, before the file
 // is read or written over.
 std::vector<InterruptedSave> WarnOfInterruptedSaves(const std::string& path) {
   std::vector<InterruptedSave> saves = FindInterruptedSaves(path);
   for (const InterruptedSave& save : saves) {
-    Print(stderr, "tarnvik-compile: warning: " + InterruptedSaveMessage(save) + "\n");
+    PrintText(stderr, "tarnvik-compile: warning: " + InterruptedSaveMessage(save) + "\n");
   }
   return saves;
 }
@@ -70,14 +66,14 @@ std::optional<TestSetState> ReadOrSay(const std::string& path) {
   WarnOfInterruptedSaves(path);
   TestSetRead read = ReadTestSet(path, TestSetState(), false);
   if (!read.ok()) {
-    Print(stderr, *read.error + "\n");
+    PrintText(stderr, *read.error + "\n");
     return std::nullopt;
   }
   return std::move(read.set);
 }
 
 void PrintLine(std::string_view line) {
-  Print(stdout, std::string(line) + "\n");
+  PrintText(stdout, std::string(line) + "\n");
 }
 
 // --diff: what changed from the first file to the second, as diff reports
@@ -128,9 +124,9 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
   if (options.action == CliOptions::Action::kDescribe) return RunDescribe(options);
 
   if (IsSettingsFileName(options.input)) {
-    Print(stderr, "tarnvik-compile: " + options.input +
-                      " is the settings file (serial port, start values and step templates), "
-                      "not a test set\n");
+    PrintText(stderr, "tarnvik-compile: " + options.input +
+                          " is the settings file (serial port, start values and step templates), "
+                          "not a test set\n");
     return ExitStatus::kUsageOrFile;
   }
   // The window as it stands after start-up, then the file loaded as "Load
@@ -147,12 +143,12 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
   LoadTestSet(form, false, options.input);
   if (!ui.messages.empty()) {
     for (const std::string& message : ui.messages) {
-      Print(stderr, "tarnvik-compile: " + message + "\n");
+      PrintText(stderr, "tarnvik-compile: " + message + "\n");
     }
     return ExitStatus::kUsageOrFile;
   }
   if (options.action == CliOptions::Action::kCheck) {
-    WriteTestSetSummary(form.set, [](const std::string& line) { Print(stdout, line); });
+    WriteTestSetSummary(form.set, [](const std::string& line) { PrintText(stdout, line); });
     return ExitStatus::kSuccess;
   }
 
@@ -178,20 +174,20 @@ ExitStatus Run(const std::vector<std::string>& args, std::string& written) {
     const std::string where =
         options.input +
         (error.row >= 0 ? ":" + std::to_string(RowLine(value_lines, error.row)) : "");
-    Print(stderr, where + ": error: " + error.message + "\n");
+    PrintText(stderr, where + ": error: " + error.message + "\n");
     // The step or group header as the window's list shows it.
     if (const std::string place = ErrorPlace(error); !place.empty()) {
-      Print(stderr, where + ": note: in " + place + "\n");
+      PrintText(stderr, where + ": note: in " + place + "\n");
     }
   }
   // A damaged plan can raise millions of errors: the first ones tell what is wrong.
   if (outcome.errors_not_kept > 0) {
     const std::size_t more = outcome.errors_not_kept;
-    Print(stderr, options.input + ": ... and " + std::to_string(more) + " more error" +
-                      (more == 1 ? "" : "s") + "\n");
+    PrintText(stderr, options.input + ": ... and " + std::to_string(more) + " more error" +
+                          (more == 1 ? "" : "s") + "\n");
   }
   for (const std::string& message : ui.messages) {
-    Print(stderr, options.input + ": error: " + message + "\n");
+    PrintText(stderr, options.input + ": error: " + message + "\n");
   }
   const ExitStatus status = CompileExitStatus(outcome);
   if (status != ExitStatus::kSuccess && status != ExitStatus::kCompileErrors) return status;

@@ -20,7 +20,7 @@ std::string RowText(int row) {
 }
 
 std::string WithUnit(std::string value, const FieldName& name) {
-  if (name.check || name.unit.empty() || value == "(empty)") return value;
+  if (name.check || name.unit.empty() || value == kEmptyValue) return value;
   return value + " " + name.unit;
 }
 

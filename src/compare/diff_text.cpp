@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::string_view kIndent = "  ";
 
-constexpr SetValue kSetValues[] = {SetValue::kName, SetValue::kModel, SetValue::kSystem,
-                                   SetValue::kMcc, SetValue::kMnc};
-
 std::string SetValueShown(SetValue value, const std::string& text) {
   return value == SetValue::kName ? Quoted(text) : text;
 }
@@ -22,9 +19,8 @@ std::string SetValueShown(SetValue value, const std::string& text) {
 
 std::string RowNoun(std::string_view record) {
   if (IsHeaderRow(record)) {
-    static constexpr std::string_view kGroupWords[] = {"", "CABLE", "AIR", "COUPLER"};
     const int kind = GroupHeaderKind(record);
-    if (kind != 0) return std::string(kGroupWords[kind]) + " group header";
+    if (kind != 0) return std::string(GroupWord(kind)) + " group header";
     return "group header \"" + Escaped(ShortenedName(RowName(record))) + "\"";
   }
   const std::string_view name = RowName(record);

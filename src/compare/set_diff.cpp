@@ -409,8 +409,7 @@ TestSetDiff DiffTestSets(const TestSetState& old_set, const TestSetState& new_se
   TestSetDiff diff;
   diff.old_row_count = static_cast<int>(old_set.rows.size());
   diff.new_row_count = static_cast<int>(new_set.rows.size());
-  for (const SetValue value :
-       {SetValue::kName, SetValue::kModel, SetValue::kSystem, SetValue::kMcc, SetValue::kMnc}) {
+  for (const SetValue value : kSetValues) {
     std::string old_text = SetValueText(old_set, value);
     std::string new_text = SetValueText(new_set, value);
     if (old_text != new_text) diff.set_values.push_back({value, old_text, new_text});

@@ -24,6 +24,8 @@ namespace t7366 {
 
 // The test set's own values, in the order they are listed.
 enum class SetValue { kName, kModel, kSystem, kMcc, kMnc };
+inline constexpr SetValue kSetValues[] = {SetValue::kName, SetValue::kModel, SetValue::kSystem,
+                                          SetValue::kMcc, SetValue::kMnc};
 
 struct SetValueChange {
   SetValue value = SetValue::kName;

@@ -14,10 +14,8 @@
 namespace t7366 {
 namespace {
 
-constexpr std::string_view kEmpty = "(empty)";
-
 std::string OrEmpty(std::string_view text) {
-  return text.empty() ? std::string(kEmpty) : std::string(text);
+  return text.empty() ? std::string(kEmptyValue) : std::string(text);
 }
 
 // A TCH list as the numbers it holds: " 5 6 " reads "5 6".
@@ -123,13 +121,13 @@ std::string TextFieldValue(FieldRef field, std::string_view texts) {
   const TextFieldInfo info = DescribeTextField(field.index);
   const TextFieldShape shape = info.family != nullptr ? info.family->shape : TextFieldShape::kText;
   if (field.part == 0) {
-    if (text.empty()) return std::string(kEmpty);
+    if (text.empty()) return std::string(kEmptyValue);
     return shape == TextFieldShape::kNumber ? Escaped(text) : Quoted(text);
   }
   const TextParts split = TextFieldParts(field.index, text);
-  if (field.part > split.count) return std::string(kEmpty);
+  if (field.part > split.count) return std::string(kEmptyValue);
   const std::string_view part = split.parts[static_cast<std::size_t>(field.part - 1)];
-  if (part.empty()) return std::string(kEmpty);
+  if (part.empty()) return std::string(kEmptyValue);
   // An operator text keeps its line breaks as "|" and a line feed; it reads
   // as the dialog shows it.
   if (shape == TextFieldShape::kText) return Quoted(dialogs::StoredToText(part));
@@ -196,7 +194,7 @@ std::string FieldValue(FieldRef field, std::string_view record, const NamingCont
     case FieldKind::kFlags:
       return OrEmpty(parts.flags);
     case FieldKind::kSetting: {
-      if (field.index < 0 || field.index >= kSettingCount) return std::string(kEmpty);
+      if (field.index < 0 || field.index >= kSettingCount) return std::string(kEmptyValue);
       const std::string_view stored = parts.settings[static_cast<std::size_t>(field.index)];
       const bool list = field.index == kTchChannels || field.index == kTchPowerLevels;
       return OrEmpty(list ? TchList(stored) : Escaped(stored));
@@ -205,7 +203,7 @@ std::string FieldValue(FieldRef field, std::string_view record, const NamingCont
       return TextFieldValue(field, parts.texts);
     case FieldKind::kTextTail: {
       const std::string_view tail = StepTextTail(parts.texts);
-      return tail.empty() ? std::string(kEmpty) : Quoted(tail);
+      return tail.empty() ? std::string(kEmptyValue) : Quoted(tail);
     }
     case FieldKind::kRecord:
       break;
@@ -243,10 +241,7 @@ std::string Escaped(std::string_view text) {
 std::string ChangeLine(const FieldName& name, std::string_view old_value,
                        std::string_view new_value) {
   if (name.check) return name.what + " " + std::string(new_value);
-  std::string line = name.what + (name.boxed ? " " : ": ") + std::string(old_value) + " -> " +
-                     std::string(new_value);
-  if (!name.unit.empty()) line += " " + name.unit;
-  return line;
+  return ValueLine(name, std::string(old_value) + " -> " + std::string(new_value));
 }
 
 std::string ValueLine(const FieldName& name, std::string_view value) {

@@ -30,9 +30,12 @@ struct FieldName {
 
 FieldName NameOfField(FieldRef field, const NamingContext& context);
 
+// What a field that holds nothing reads as.
+inline constexpr std::string_view kEmptyValue = "(empty)";
+
 // The value of a field in a record as a line shows it: "checked", the
 // caption of the option chosen, a setting as stored ("-60.0", a TCH list as
-// "5 6"), a text in quotes; "(empty)" for nothing.
+// "5 6"), a text in quotes; kEmptyValue for nothing.
 std::string FieldValue(FieldRef field, std::string_view record, const NamingContext& context);
 
 // The context of a record: its flags, under the given system.

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/cli_options.h"
+#include "app/run_tool.h"
 #include "download/qt/port_settings_store.h"
 #include "download/sim_tester_process.h"
 
@@ -21,17 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using test::SimTester;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::Slurp;
+using ToolRun = test::RunResult;
 
 // tarnvik-compile in a folder of its own, with extra environment variables.
 class CliDownloadTest : public ::testing::Test {

@@ -20,19 +20,19 @@ inline std::string Flags(std::initializer_list<int> positions) {
   return flags;
 }
 
-struct StepSpec {
+struct StepDraft {
   std::string name;
   std::string flags;
   std::initializer_list<std::pair<int, std::string>> settings = {};
   std::initializer_list<std::pair<int, std::string>> texts = {};  // field number, text
 };
 
-inline std::string Step(const StepSpec& spec) {
+inline std::string Step(const StepDraft& draft) {
   StepRecordParts parts;
-  parts.name = spec.name;
-  parts.flags = spec.flags;
-  for (const auto& [i, value] : spec.settings) parts.settings[static_cast<std::size_t>(i)] = value;
-  for (const auto& [n, text] : spec.texts) SetStepText(parts.texts, n, text);
+  parts.name = draft.name;
+  parts.flags = draft.flags;
+  for (const auto& [i, value] : draft.settings) parts.settings[static_cast<std::size_t>(i)] = value;
+  for (const auto& [n, text] : draft.texts) SetStepText(parts.texts, n, text);
   return ComposeStepRecord(parts);
 }
 

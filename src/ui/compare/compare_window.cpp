@@ -145,26 +145,23 @@ CompareWindow::CompareWindow(const MainForm& form, Act act, QWidget* parent)
   layout->addWidget(status_);
   resize(900, 420);
 
-  auto run = [this](std::string_view change, auto handler) {
-    act_(change, [handler](MainForm& form) { handler(form); });
-  };
   connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this, run](const QModelIndex& current) {
+          [this](const QModelIndex& current) {
             if (rendering_ || !current.isValid()) return;
-            run(kEditStepChange,
-                [row = current.row()](MainForm& form) { ChooseComparedLine(form, row); });
+            act_(kEditStepChange,
+                 [row = current.row()](MainForm& form) { ChooseComparedLine(form, row); });
           });
   // Enter or a double click on the line already chosen shows its step again.
-  connect(list_, &QTreeView::activated, this, [run](const QModelIndex& index) {
-    run(kEditStepChange, [row = index.row()](MainForm& form) { ChooseComparedLine(form, row); });
+  connect(list_, &QTreeView::activated, this, [this](const QModelIndex& index) {
+    act_(kEditStepChange, [row = index.row()](MainForm& form) { ChooseComparedLine(form, row); });
   });
-  auto add_command = [this, run](QPushButton* button, const QKeySequence& keys,
-                                 std::string_view change, auto handler) {
+  auto add_command = [this](QPushButton* button, const QKeySequence& keys, std::string_view change,
+                            auto handler) {
     auto* action = new QAction(this);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
-    auto trigger = [run, change, handler] { run(change, handler); };
+    auto trigger = [this, change, handler] { act_(change, handler); };
     connect(action, &QAction::triggered, this, trigger);
     connect(button, &QPushButton::clicked, this, trigger);
   };
