@@ -14,14 +14,9 @@ namespace {
 
 constexpr std::string_view kCompareWithTitle = "Compare With";
 
-void ShowMessageOk(MainForm& form, std::string text) {
-  MessageBoxSpec box;
-  box.text = std::move(text);
-  form.ui->ShowMessage(box);
-}
-
-TestSetValues ValuesOf(const TestSetState& set) {
-  return {set.name, set.model, set.system, set.mcc, set.mnc};
+// The test set's own values, to tell when they changed.
+const TestSetFields& ValuesOf(const TestSetState& set) {
+  return set;
 }
 
 // Reads `path` as "Load File" reads it and compares the test set, as it is
@@ -42,7 +37,7 @@ void Compare(MainForm& form, const std::string& path, bool with_saved) {
   form.ui->SetBusyCursor(false);
   if (!view) {
     // A file read only in part would show differences that are none.
-    ShowMessageOk(form, std::move(*read.error));
+    ShowOkMessage(form, std::move(*read.error));
     return;
   }
   Comparison& comparison = form.comparison;
@@ -66,7 +61,7 @@ void Compare(MainForm& form, const std::string& path, bool with_saved) {
 // when the test set has none.
 std::string SavedFile(MainForm& form) {
   if (form.set.file_name.empty()) {
-    ShowMessageOk(form,
+    ShowOkMessage(form,
                   "The test set has not been saved yet: there is no file to compare it with.");
   }
   return form.set.file_name;

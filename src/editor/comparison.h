@@ -10,18 +10,9 @@
 
 #include "compare/compare_view.h"
 #include "editor/row_journal.h"
+#include "model/cfg_file.h"
 
 namespace t7366 {
-
-// The test set's own values, to tell when they changed.
-struct TestSetValues {
-  std::string name;
-  int model = 0;
-  int system = 0;
-  int mcc = 0;
-  int mnc = 0;
-  friend bool operator==(const TestSetValues&, const TestSetValues&) = default;
-};
 
 struct Comparison {
   bool shown = false;  // the compare window is open
@@ -33,7 +24,7 @@ struct Comparison {
   // Reads the row changes since the comparison without marking them read,
   // so that a line finds its step again (FollowRow).
   RowReaderId reader = -1;
-  TestSetValues values;  // the test set's values when it was compared
+  TestSetFields values;  // the test set's own values when it was compared
   int line = -1;         // the line chosen, -1 for none
   int serial = 0;        // counts the comparisons, so the window sees a new one
   std::string status;    // what the window's status line says beside the count

@@ -36,7 +36,7 @@ TEST(ChannelsTest, BcchBandSelection) {
       {8, {}, 0, 1, {"CALL:NETWork:TYPE GSMPCN"}, {control}},
   };
   for (const auto& c : cases) {
-    StepSpec shape{.calls = {1}};
+    StepShape shape{.calls = {1}};
     shape.bcch = c.boxes;
     LoadedStep step(shape, c.system);
     step.run.bcch_band = c.band_before;
@@ -126,7 +126,7 @@ TEST(ChannelsTest, ListingSetupLineNamesTheBcchBand) {
            tail},
   };
   for (const auto& c : cases) {
-    StepSpec shape{.calls = {1}, .settings = {"", "", "5", " 0 ", " 5 ", "", "", "", ""}};
+    StepShape shape{.calls = {1}, .settings = {"", "", "5", " 0 ", " 5 ", "", "", "", ""}};
     shape.bcch = c.boxes;
     LoadedStep step(shape, c.system);
     step.run.listing = true;

@@ -50,7 +50,7 @@ TEST(LimitsNetworkTest, PowerLevelMessageOfSystem8NamesTheCheckedBox) {
   };
   for (const Case& c :
        {Case{0, "GSM 900"}, Case{1, "GSM 1800"}, Case{2, "GSM 850"}, Case{3, "GSM 1900"}}) {
-    StepSpec shape{.calls = {1}, .bcch = {c.box}};
+    StepShape shape{.calls = {1}, .bcch = {c.box}};
     LoadedStep step(shape, 8);
     SelectBcchBand(step.run);
     CheckPowerLevel(step.run, 0, step.run.bcch_band, 40);

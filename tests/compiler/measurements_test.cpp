@@ -9,7 +9,7 @@ namespace {
 
 struct MeasCase {
   const char* what;
-  StepSpec shape;
+  StepShape shape;
   int level;
   bool first_pass;
   std::vector<std::string> records;

@@ -34,7 +34,7 @@ TEST(QueryTextTest, BuildQueryText) {
        "0,'S','T','A','B','P'"},
   };
   for (const auto& c : cases) {
-    StepSpec shape;
+    StepShape shape;
     std::initializer_list<std::pair<int, std::string>> texts = {
         {c.main_field, c.main_text}, {c.attr_field ? c.attr_field : 99, c.attr_text}};
     shape.texts = texts;
@@ -68,7 +68,7 @@ TEST(QueryTextTest, BuildSmsText) {
       {"no separator: empty subject", "Text 'm'", "", 0, "'','Text ^','m'"},
   };
   for (const auto& c : cases) {
-    StepSpec shape;
+    StepShape shape;
     std::initializer_list<std::pair<int, std::string>> texts = {{98, c.main_text},
                                                                 {99, c.attr_text}};
     shape.texts = texts;
@@ -84,7 +84,7 @@ TEST(QueryTextTest, CallNumberCommand) {
       {"CALL|Dial '0815", {}},
   };
   for (const auto& [text, lines] : cases) {
-    StepSpec shape;
+    StepShape shape;
     std::initializer_list<std::pair<int, std::string>> texts = {{1, text}};
     shape.texts = texts;
     LoadedStep step(shape);

@@ -13,7 +13,7 @@
 
 namespace t7366::test {
 
-struct StepSpec {
+struct StepShape {
   std::vector<int> calls = {}, releases = {}, meas = {}, bcch = {};
   int fail = 1;
   std::array<std::string, kSettingCount> settings = {};
@@ -21,7 +21,7 @@ struct StepSpec {
   std::string name = "Step";
 };
 
-inline std::string StepRecordOf(const StepSpec& shape) {
+inline std::string StepRecordOf(const StepShape& shape) {
   StepRecordParts parts;
   parts.name = shape.name;
   parts.flags = ComposeOptionFlags(OptionFlagsOf({.calls = shape.calls,
@@ -35,7 +35,7 @@ inline std::string StepRecordOf(const StepSpec& shape) {
 }
 
 struct LoadedStep {
-  explicit LoadedStep(const StepSpec& shape, int system = 1, int model = 1) : run(host) {
+  explicit LoadedStep(const StepShape& shape, int system = 1, int model = 1) : run(host) {
     host.set().system = system;
     host.set().model = model;
     host.set().name = "Set";
