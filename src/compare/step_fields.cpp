@@ -179,19 +179,6 @@ bool IsWholeRecord(std::string_view record) {
   return cursor < record.size() && record[cursor] == kBullet;
 }
 
-std::string_view StepTextField(std::string_view texts, int n) {
-  std::string_view found;
-  if (n < 1) return found;
-  std::size_t start = 0;
-  int k = 0;
-  for (std::size_t dot = texts.find(kMiddleDot); dot != std::string_view::npos;
-       dot = texts.find(kMiddleDot, start)) {
-    if (++k == n) return texts.substr(start, dot - start);
-    start = dot + 1;
-  }
-  return found;
-}
-
 std::string_view StepTextTail(std::string_view texts) {
   const std::size_t last = texts.rfind(kMiddleDot);
   return last == std::string_view::npos ? texts : texts.substr(last + 1);

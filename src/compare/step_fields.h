@@ -77,9 +77,6 @@ int OptionChoice(std::string_view flags, int group);
 // Whether flag `position` belongs to an option group, and to which.
 int OptionGroupOfPosition(int position);  // -1 for none
 
-// Step text field n (from 1) of a middle-dot terminated list, seen in
-// place; empty when there are fewer fields. The same fields as GetStepText.
-std::string_view StepTextField(std::string_view texts, int n);
 // What follows the last middle dot of the step texts.
 std::string_view StepTextTail(std::string_view texts);
 

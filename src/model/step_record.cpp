@@ -68,15 +68,19 @@ bool IsHeaderRow(std::string_view row) {
   return row.ends_with(kHeaderTail);
 }
 
-std::string GetStepText(std::string_view list, int n) {
-  if (list.empty() || n < 1) return {};
+std::string_view StepTextField(std::string_view list, int n) {
+  if (n < 1) return {};
   std::size_t start = 0;
   for (int k = 1;; ++k) {
     const std::size_t p = list.find(kMiddleDot, start);
     if (p == std::string_view::npos) return {};
-    if (k == n) return std::string(list.substr(start, p - start));
+    if (k == n) return list.substr(start, p - start);
     start = p + 1;
   }
+}
+
+std::string GetStepText(std::string_view list, int n) {
+  return std::string(StepTextField(list, n));
 }
 
 void SetStepText(std::string& list, int n, std::string_view value) {

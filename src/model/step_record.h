@@ -35,8 +35,9 @@ int GroupHeaderKind(std::string_view row);
 bool IsHeaderRow(std::string_view row);
 
 // Field n (from 1) of a middle-dot terminated list; empty when the list has
-// fewer than n terminators.
+// fewer than n terminators. StepTextField sees it in place.
 std::string GetStepText(std::string_view list, int n);
+std::string_view StepTextField(std::string_view list, int n);
 
 // Replaces field n, appending empty fields first when the list is shorter.
 void SetStepText(std::string& list, int n, std::string_view value);
